@@ -1,0 +1,3 @@
+#include "app/DmConfigCaixa.h"
+
+TdmConfigCaixa* dmConfigCaixa = nullptr;

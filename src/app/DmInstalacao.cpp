@@ -1,0 +1,3 @@
+#include "app/DmInstalacao.h"
+
+TdmInstalacao* dmInstalacao = nullptr;

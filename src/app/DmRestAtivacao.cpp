@@ -1,0 +1,3 @@
+#include "app/DmRestAtivacao.h"
+
+TdmRestAtivacao* dmRestAtivacao = nullptr;

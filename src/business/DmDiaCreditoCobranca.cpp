@@ -1,0 +1,3 @@
+#include "business/DmDiaCreditoCobranca.h"
+
+TdmDiaCreditoCobranca* dmDiaCreditoCobranca = nullptr;

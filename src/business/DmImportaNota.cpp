@@ -1,0 +1,3 @@
+#include "business/DmImportaNota.h"
+
+TdmImportaNota* dmImportaNota = nullptr;

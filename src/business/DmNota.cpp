@@ -1,0 +1,3 @@
+#include "business/DmNota.h"
+
+TdmNota* dmNota = nullptr;

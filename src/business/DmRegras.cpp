@@ -1,0 +1,3 @@
+#include "business/DmRegras.h"
+
+TdmRegras* dmRegras = nullptr;

@@ -1,0 +1,3 @@
+#include "business/DmRegras2.h"
+
+TdmRegras2* dmRegras2 = nullptr;

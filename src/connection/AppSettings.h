@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The program's own settings: service addresses, credentials and the database
+// administrator password, with built-in defaults. They live in `assistente.ini`
+// beside the executable (UTF-8 INI, read afresh at every call); a missing file
+// or key gives the default.
+namespace app_settings {
+
+inline const QString FileName = QStringLiteral("assistente.ini");
+
+QString value(const QString& group, const QString& key, const QString& defaultValue);
+
+// [Firebird] AdminPassword: the password of the SYSDBA account.
+QString adminPassword();
+// [Firebird] ClientLibrary: the client library to load (file name or path).
+QString firebirdClientLibrary();
+// [Firebird] RemoteDatabase: the database of the second Firebird connection.
+QString remoteServerDatabase();
+
+} // namespace app_settings

@@ -1,0 +1,71 @@
+#include "connection/DmConexao.h"
+
+#include "connection/AppSettings.h"
+
+TDmConexao* DmConexao = nullptr;
+
+namespace {
+
+void setFirebirdDefaults(DbConnection& connection, const QString& database)
+{
+    ConnectionParams& p = connection.params();
+    p.set(param::Database, database);
+    p.set(param::UserName, QStringLiteral("sysdba"));
+    p.set(param::Password, app_settings::adminPassword());
+    p.set(param::SqlDialect, QStringLiteral("3"));
+    p.set(param::ServerCharSet, QString());
+    p.set(param::VendorLib, app_settings::firebirdClientLibrary());
+}
+
+// Points a connection at a Firebird database as SYSDBA in WIN1252 and opens it.
+bool openFirebird(DbConnection& connection, const QString& database)
+{
+    connection.close();
+    connection.setDriverName(DbConnection::Firebird);
+    ConnectionParams& p = connection.params();
+    p.set(param::Database, database);
+    p.set(param::Password, app_settings::adminPassword());
+    p.set(param::UserName, QStringLiteral("SYSDBA"));
+    p.set(param::SqlDialect, QStringLiteral("3"));
+    p.set(param::ServerCharSet, QStringLiteral("WIN1252"));
+    p.set(param::VendorLib, app_settings::firebirdClientLibrary());
+    try {
+        connection.open();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+TDmConexao::TDmConexao() : DataModule(QStringLiteral("TDmConexao"))
+{
+    claimInstance(DmConexao, this, "TDmConexao");
+    setFirebirdDefaults(FBConnection, QStringLiteral("database.fdb"));
+    setFirebirdDefaults(FBServerDramel, app_settings::remoteServerDatabase());
+}
+
+TDmConexao::~TDmConexao()
+{
+    releaseInstance(DmConexao, this);
+}
+
+bool TDmConexao::ConectaLocal(const QString& vCaminho)
+{
+    if (vCaminho.isEmpty())
+        return false;
+    return openFirebird(FBConnection, vCaminho);
+}
+
+bool TDmConexao::ConectaServerDramel(const QString& vCaminho)
+{
+    return openFirebird(FBServerDramel, vCaminho);
+}
+
+DbConnection& mainConnection()
+{
+    if (!DmConexao)
+        throw std::logic_error("TDmConexao must be created before the modules that use its connection");
+    return DmConexao->FBConnection;
+}

@@ -1,0 +1,133 @@
+#include "data/DbConnection.h"
+
+#include "data/DbError.h"
+#include "data/FirebirdSession.h"
+
+namespace {
+
+std::map<QString, DbConnection::Factory>& drivers()
+{
+    static std::map<QString, DbConnection::Factory> registry{{DbConnection::Firebird, &createFirebirdSession}};
+    return registry;
+}
+
+} // namespace
+
+void DbConnection::registerDriver(const QString& name, Factory factory)
+{
+    drivers()[name.toUpper()] = std::move(factory);
+}
+
+DbConnection::DbConnection(QString name) : m_name(std::move(name)) {}
+
+DbConnection::~DbConnection()
+{
+    close();
+}
+
+void DbConnection::setDriverName(const QString& driver)
+{
+    if (driver.compare(m_driverName, Qt::CaseInsensitive) != 0)
+        close();
+    m_driverName = driver;
+}
+
+DbSession& DbConnection::session()
+{
+    const QString driver = m_driverName.toUpper();
+    if (!m_session || m_sessionDriver != driver) {
+        const auto it = drivers().find(driver);
+        if (it == drivers().end())
+            throw DbError(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(m_driverName));
+        m_session = it->second();
+        m_sessionDriver = driver;
+    }
+    return *m_session;
+}
+
+void DbConnection::open()
+{
+    DbSession& s = session();
+    if (s.attached())
+        return;
+    ++m_activity.attachAttempts;
+    s.attach(m_params);
+}
+
+void DbConnection::close() noexcept
+{
+    m_explicitTransaction = false;
+    if (m_session)
+        m_session->detach();
+}
+
+bool DbConnection::connected() const
+{
+    return m_session && m_session->attached();
+}
+
+void DbConnection::closeWhenIdle() noexcept
+{
+    if (!m_explicitTransaction)
+        close();
+}
+
+DbResult DbConnection::execute(const QString& sql, const std::vector<DbValue>& params)
+{
+    DbSession& s = session();
+    if (!s.attached()) {
+        ++m_activity.attachAttempts;
+        s.attach(m_params);
+    }
+    ++m_activity.statements;
+    if (m_explicitTransaction)
+        return s.execute(sql, params);
+
+    try {
+        s.startTransaction();
+        DbResult result = s.execute(sql, params);
+        s.commit();
+        closeWhenIdle();
+        return result;
+    } catch (...) {
+        closeWhenIdle();
+        throw;
+    }
+}
+
+void DbConnection::startTransaction()
+{
+    if (m_explicitTransaction)
+        throw DbError(QStringLiteral("Já existe uma transação em andamento"));
+    open();
+    session().startTransaction();
+    m_explicitTransaction = true;
+}
+
+void DbConnection::commit()
+{
+    if (!m_explicitTransaction)
+        return;
+    session().commit();
+    m_explicitTransaction = false;
+    close();
+}
+
+void DbConnection::rollback()
+{
+    if (!m_explicitTransaction)
+        return;
+    try {
+        session().rollback();
+    } catch (...) {
+        close();
+        throw;
+    }
+    m_explicitTransaction = false;
+    close();
+}
+
+bool DbConnection::inTransaction() const
+{
+    return m_explicitTransaction;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "data/ConnectionParams.h"
+#include "data/DbSession.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+// A named connection with a driver and parameters that persist between
+// operations, like the suite's main connection. It never prompts for a login.
+//
+// It opens on demand when a statement runs. Outside an explicit transaction
+// each statement runs in its own transaction and the connection closes again
+// as soon as the statement is done, so an idle workstation holds no attachment.
+class DbConnection
+{
+public:
+    using Factory = std::function<std::unique_ptr<DbSession>()>;
+
+    // Drivers by name ("FIREBIRD" is always known); matched ignoring case.
+    static void registerDriver(const QString& name, Factory factory);
+    static inline const QString Firebird = QStringLiteral("FIREBIRD");
+
+    explicit DbConnection(QString name);
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    const QString& name() const { return m_name; }
+
+    const QString& driverName() const { return m_driverName; }
+    // Takes effect at the next open; the current attachment, if any, is closed.
+    void setDriverName(const QString& driver);
+
+    ConnectionParams& params() { return m_params; }
+    const ConnectionParams& params() const { return m_params; }
+
+    // Opens with the current parameters; nothing happens when already open.
+    void open();
+    // Rolls back an explicit transaction still open.
+    void close() noexcept;
+    bool connected() const;
+
+    // Runs one statement with positional '?' parameters.
+    DbResult execute(const QString& sql, const std::vector<DbValue>& params = {});
+
+    // An explicit transaction keeps the connection open until commit or rollback.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // How often the connection attached and ran a statement: what start-up and
+    // the tests watch to know that nothing touched the database.
+    struct Activity
+    {
+        int attachAttempts = 0;
+        int statements = 0;
+    };
+    const Activity& activity() const { return m_activity; }
+
+private:
+    DbSession& session();
+    void closeWhenIdle() noexcept;
+
+    QString m_name;
+    QString m_driverName = Firebird;
+    ConnectionParams m_params;
+    std::unique_ptr<DbSession> m_session;
+    QString m_sessionDriver;
+    bool m_explicitTransaction = false;
+    Activity m_activity;
+};

@@ -1,0 +1,260 @@
+#include "data/DbValue.h"
+
+#include "data/DbError.h"
+
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t kPowers[] = {1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL,
+                                    10000000LL, 100000000LL, 1000000000LL, 10000000000LL,
+                                    100000000000LL, 1000000000000LL, 10000000000000LL,
+                                    100000000000000LL, 1000000000000000LL,
+                                    10000000000000000LL, 100000000000000000LL,
+                                    1000000000000000000LL};
+
+std::int64_t pow10(int n)
+{
+    if (n < 0 || n > 18)
+        throw DbError(QStringLiteral("Escala decimal fora do limite: %1").arg(n));
+    return kPowers[n];
+}
+
+const char* typeName(DbType type)
+{
+    switch (type) {
+    case DbType::Null: return "nulo";
+    case DbType::Integer: return "inteiro";
+    case DbType::Decimal: return "decimal";
+    case DbType::Double: return "real";
+    case DbType::Text: return "texto";
+    case DbType::Date: return "data";
+    case DbType::Time: return "hora";
+    case DbType::Timestamp: return "data e hora";
+    case DbType::Blob: return "blob";
+    }
+    return "?";
+}
+
+[[noreturn]] void conversionError(DbType from, const char* to)
+{
+    throw DbError(QStringLiteral("Valor do tipo %1 não pode ser lido como %2")
+                      .arg(QString::fromLatin1(typeName(from)), QString::fromLatin1(to)));
+}
+
+} // namespace
+
+QString Decimal::toString() const
+{
+    const bool negative = units < 0;
+    // Through unsigned so that the most negative value prints correctly.
+    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    QString digits = QString::number(magnitude);
+    if (scale > 0) {
+        if (digits.size() <= scale)
+            digits = QString(scale - digits.size() + 1, QLatin1Char('0')) + digits;
+        digits.insert(digits.size() - scale, QLatin1Char('.'));
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+std::optional<Decimal> Decimal::parse(const QString& input)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    bool negative = false;
+    if (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+')) {
+        negative = text[0] == QLatin1Char('-');
+        ++i;
+    }
+    std::uint64_t magnitude = 0;
+    int scale = 0;
+    bool point = false;
+    bool anyDigit = false;
+    for (; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == QLatin1Char('.') || ch == QLatin1Char(',')) {
+            if (point)
+                return std::nullopt;
+            point = true;
+            continue;
+        }
+        if (!ch.isDigit() || ch.unicode() > '9')
+            return std::nullopt;
+        anyDigit = true;
+        if (magnitude > (std::uint64_t(std::numeric_limits<std::int64_t>::max()) - 9) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + std::uint64_t(ch.unicode() - '0');
+        if (point && ++scale > 18)
+            return std::nullopt;
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    const auto units = std::int64_t(magnitude);
+    return Decimal{negative ? -units : units, scale};
+}
+
+Decimal Decimal::rescaled(int newScale) const
+{
+    if (newScale == scale)
+        return *this;
+    if (newScale > scale) {
+        const std::int64_t factor = pow10(newScale - scale);
+        std::int64_t result = 0;
+        if (__builtin_mul_overflow(units, factor, &result))
+            throw DbError(QStringLiteral("Valor %1 não cabe em %2 casas decimais").arg(toString()).arg(newScale));
+        return {result, newScale};
+    }
+    const std::int64_t factor = pow10(scale - newScale);
+    if (units % factor != 0)
+        throw DbError(QStringLiteral("Valor %1 perderia casas decimais").arg(toString()));
+    return {units / factor, newScale};
+}
+
+bool operator==(const Decimal& a, const Decimal& b)
+{
+    if (a.scale == b.scale)
+        return a.units == b.units;
+    try {
+        const int common = std::max(a.scale, b.scale);
+        return a.rescaled(common).units == b.rescaled(common).units;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+DbType DbValue::type() const
+{
+    switch (m_value.index()) {
+    case 0: return DbType::Null;
+    case 1: return DbType::Integer;
+    case 2: return DbType::Decimal;
+    case 3: return DbType::Double;
+    case 4: return DbType::Text;
+    case 5: return DbType::Date;
+    case 6: return DbType::Time;
+    case 7: return DbType::Timestamp;
+    default: return DbType::Blob;
+    }
+}
+
+std::int64_t DbValue::toInt() const
+{
+    if (const auto* v = std::get_if<std::int64_t>(&m_value))
+        return *v;
+    if (const auto* d = std::get_if<Decimal>(&m_value)) {
+        try {
+            return d->rescaled(0).units;
+        } catch (const DbError&) {
+            conversionError(type(), "inteiro");
+        }
+    }
+    if (const auto* s = std::get_if<QString>(&m_value)) {
+        bool ok = false;
+        const qlonglong v = s->trimmed().toLongLong(&ok);
+        if (ok)
+            return v;
+    }
+    conversionError(type(), "inteiro");
+}
+
+Decimal DbValue::toDecimal() const
+{
+    if (const auto* d = std::get_if<Decimal>(&m_value))
+        return *d;
+    if (const auto* v = std::get_if<std::int64_t>(&m_value))
+        return {*v, 0};
+    if (const auto* s = std::get_if<QString>(&m_value)) {
+        if (auto d = Decimal::parse(*s))
+            return *d;
+    }
+    conversionError(type(), "decimal");
+}
+
+double DbValue::toDouble() const
+{
+    if (const auto* v = std::get_if<double>(&m_value))
+        return *v;
+    if (const auto* v = std::get_if<std::int64_t>(&m_value))
+        return double(*v);
+    if (const auto* d = std::get_if<Decimal>(&m_value))
+        return double(d->units) / double(pow10(d->scale));
+    if (const auto* s = std::get_if<QString>(&m_value)) {
+        bool ok = false;
+        const double v = s->trimmed().toDouble(&ok);
+        if (ok)
+            return v;
+    }
+    conversionError(type(), "real");
+}
+
+QDate DbValue::toDate() const
+{
+    if (const auto* v = std::get_if<QDate>(&m_value))
+        return *v;
+    if (const auto* v = std::get_if<QDateTime>(&m_value))
+        return v->date();
+    conversionError(type(), "data");
+}
+
+QTime DbValue::toTime() const
+{
+    if (const auto* v = std::get_if<QTime>(&m_value))
+        return *v;
+    if (const auto* v = std::get_if<QDateTime>(&m_value))
+        return v->time();
+    conversionError(type(), "hora");
+}
+
+QDateTime DbValue::toDateTime() const
+{
+    if (const auto* v = std::get_if<QDateTime>(&m_value))
+        return *v;
+    if (const auto* v = std::get_if<QDate>(&m_value))
+        return QDateTime(*v, QTime(0, 0));
+    conversionError(type(), "data e hora");
+}
+
+QByteArray DbValue::toBytes() const
+{
+    if (const auto* v = std::get_if<QByteArray>(&m_value))
+        return *v;
+    if (const auto* s = std::get_if<QString>(&m_value))
+        return s->toUtf8();
+    conversionError(type(), "blob");
+}
+
+QString DbValue::toText() const
+{
+    switch (type()) {
+    case DbType::Null: return {};
+    case DbType::Integer: return QString::number(std::get<std::int64_t>(m_value));
+    case DbType::Decimal: return std::get<Decimal>(m_value).toString();
+    case DbType::Double: return QString::number(std::get<double>(m_value), 'g', 15);
+    case DbType::Text: return std::get<QString>(m_value);
+    case DbType::Date: return std::get<QDate>(m_value).toString(Qt::ISODate);
+    case DbType::Time: return std::get<QTime>(m_value).toString(Qt::ISODateWithMs);
+    case DbType::Timestamp: return std::get<QDateTime>(m_value).toString(Qt::ISODateWithMs);
+    case DbType::Blob: return QString::fromUtf8(std::get<QByteArray>(m_value));
+    }
+    return {};
+}
+
+int DbResult::columnIndex(const QString& name) const
+{
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+const DbValue& DbResult::value(size_t row, const QString& column) const
+{
+    const int index = columnIndex(column);
+    if (index < 0)
+        throw DbError(QStringLiteral("Coluna %1 não encontrada").arg(column));
+    return rows.at(row).at(size_t(index));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/DbSession.h"
+
+namespace Firebird {
+class IMaster;
+class IAttachment;
+class ITransaction;
+} // namespace Firebird
+
+// A session over Firebird's object interface. A plain file path opens with the
+// embedded engine; "host:path" and "host/port:path" go through a server.
+// Parameters: DATABASE, USER_NAME, PASSWORD, SQLDialect, ServerCharSet and
+// VendorLib (the client library, the system's one when empty).
+class FirebirdSession final : public DbSession
+{
+public:
+    FirebirdSession() = default;
+    ~FirebirdSession() override;
+    FirebirdSession(const FirebirdSession&) = delete;
+    FirebirdSession& operator=(const FirebirdSession&) = delete;
+
+    void attach(const ConnectionParams& params) override;
+    void detach() noexcept override;
+    bool attached() const override { return m_attachment != nullptr; }
+
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override { return m_transaction != nullptr; }
+
+    DbResult execute(const QString& sql, const std::vector<DbValue>& params) override;
+
+private:
+    Firebird::IMaster* m_master = nullptr;
+    Firebird::IAttachment* m_attachment = nullptr;
+    Firebird::ITransaction* m_transaction = nullptr;
+    unsigned m_dialect = 3;
+};
+
+std::unique_ptr<DbSession> createFirebirdSession();

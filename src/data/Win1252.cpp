@@ -1,0 +1,73 @@
+#include "data/Win1252.h"
+
+#include <array>
+
+namespace win1252 {
+namespace {
+
+// 0x80..0x9F; the five bytes the code page leaves undefined map to the C1
+// control of the same value so that any byte sequence round-trips.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int byteFor(char16_t ch)
+{
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return ch;
+    for (size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == ch)
+            return int(0x80 + i);
+    }
+    return -1;
+}
+
+} // namespace
+
+QString decode(const char* data, qsizetype size)
+{
+    QString out(size, Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        dst[i] = (byte >= 0x80 && byte < 0xA0) ? QChar(kHighControls[byte - 0x80]) : QChar(byte);
+    }
+    return out;
+}
+
+QString decode(const QByteArray& bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
+
+QByteArray encode(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        const int byte = byteFor(ch);
+        if (byte >= 0) {
+            out.append(char(byte));
+        } else {
+            // A surrogate pair is one character and becomes one '?'.
+            if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            out.append('?');
+        }
+    }
+    return out;
+}
+
+bool canEncode(const QString& text)
+{
+    for (QChar ch : text) {
+        if (byteFor(ch.unicode()) < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace win1252

@@ -1,0 +1,3 @@
+#include "products/DmCorrigeProdutos.h"
+
+TdmCorrigeProdutos* dmCorrigeProdutos = nullptr;

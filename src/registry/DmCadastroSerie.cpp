@@ -1,0 +1,3 @@
+#include "registry/DmCadastroSerie.h"
+
+TdmCadastroSerie* dmCadastroSerie = nullptr;

@@ -1,0 +1,3 @@
+#include "registry/DmObsNFNotas.h"
+
+TdmObsNFNotas* dmObsNFNotas = nullptr;

@@ -1,0 +1,3 @@
+#include "registry/DmRastreioNotas.h"
+
+TdmRastreioNotas* dmRastreioNotas = nullptr;

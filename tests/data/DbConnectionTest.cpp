@@ -1,0 +1,91 @@
+#include "data/DbConnection.h"
+#include "data/DbError.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DbConnectionTest : public ::testing::Test
+{
+protected:
+    DbConnectionTest()
+    {
+        db.runScript(QStringLiteral("CREATE TABLE T (ID INTEGER);"));
+        connection.params().set(QStringLiteral("database"), db.path());
+        connection.params().set(QStringLiteral("User_Name"), QStringLiteral("SYSDBA"));
+        connection.params().set(param::ServerCharSet, QStringLiteral("WIN1252"));
+    }
+
+    int count() { return int(connection.execute(QStringLiteral("SELECT COUNT(*) FROM T")).rows[0][0].toInt()); }
+
+    TempDatabase db;
+    DbConnection connection{QStringLiteral("test")};
+};
+
+TEST_F(DbConnectionTest, ParametersMatchIgnoringCaseAndKeepTheirFirstSpelling)
+{
+    connection.params().set(QStringLiteral("DATABASE"), QStringLiteral("x.fdb"));
+    EXPECT_EQ(connection.params().value(QStringLiteral("Database")), QStringLiteral("x.fdb"));
+    EXPECT_EQ(connection.params().entries().front().first, QStringLiteral("database"));
+    EXPECT_EQ(connection.params().entries().size(), 3u);
+}
+
+TEST_F(DbConnectionTest, OpensOnDemandAndClosesWhenTheStatementIsDone)
+{
+    EXPECT_FALSE(connection.connected());
+    connection.execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    EXPECT_FALSE(connection.connected());
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(connection.activity().attachAttempts, 2);
+    EXPECT_EQ(connection.activity().statements, 2);
+
+    // An explicit open stays open until a statement has run.
+    connection.open();
+    EXPECT_TRUE(connection.connected());
+    connection.open();
+    EXPECT_EQ(connection.activity().attachAttempts, 3);
+}
+
+TEST_F(DbConnectionTest, ExplicitTransactionStoresAllOrNothing)
+{
+    connection.startTransaction();
+    connection.execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    connection.execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+    EXPECT_TRUE(connection.connected());
+    connection.rollback();
+    EXPECT_FALSE(connection.connected());
+    EXPECT_EQ(count(), 0);
+
+    connection.startTransaction();
+    connection.execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    EXPECT_THROW(connection.execute(QStringLiteral("INSERT INTO T VALUES ('x')")), DbError);
+    EXPECT_TRUE(connection.inTransaction());
+    connection.commit();
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DbConnectionTest, FailedOpenLeavesTheConnectionClosed)
+{
+    connection.params().set(param::Database, db.path() + QStringLiteral(".missing"));
+    EXPECT_THROW(connection.open(), DbError);
+    EXPECT_FALSE(connection.connected());
+    EXPECT_THROW(count(), DbError);
+
+    connection.setDriverName(QStringLiteral("NENHUM"));
+    EXPECT_THROW(connection.open(), DbError);
+}
+
+TEST_F(DbConnectionTest, MissingClientLibraryIsAnErrorNotACrash)
+{
+    connection.params().set(param::VendorLib, QStringLiteral("/nonexistent/libfbclient.so.2"));
+    try {
+        connection.open();
+        FAIL() << "opened without a client library";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("/nonexistent/libfbclient.so.2"))) << e.what();
+    }
+    EXPECT_FALSE(connection.connected());
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary folder that stands for the executable's folder while it lives.
+class TempAppFolder
+{
+public:
+    TempAppFolder();
+    ~TempAppFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const;
+    // Writes a file in the folder (UTF-8).
+    void write(const QString& name, const QString& text) const;
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh copy of the suite's schema as an embedded Firebird database in a
+// temporary folder. The schema is built once per test binary with isql-fb and
+// each TempDatabase copies that file.
+class TempDatabase
+{
+public:
+    TempDatabase();
+    const QString& path() const { return m_path; }
+    // Runs an SQL script with isql-fb against the database (UTF-8 text).
+    void runScript(const QString& sql) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// Runs isql-fb on a script; fails the calling test with its output on error.
+void runIsql(const QString& script);
