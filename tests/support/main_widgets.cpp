@@ -1,4 +1,4 @@
-#include <QApplication>
+#include "ui/widgets/GuardedApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@ int main(int argc, char** argv)
 {
     // Windows are real but never reach a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    // The program's own application object, with its general error handler.
+    ui::GuardedApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

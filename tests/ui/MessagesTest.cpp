@@ -39,6 +39,31 @@ TEST(GeneralErrorHandler, ShowsTheErrorTextAndCarriesOn)
     EXPECT_EQ(recorder.messages()[0].text, QStringLiteral("Não foi possível gravar"));
 }
 
+class ThrowingObject : public QObject
+{
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Erro na função [teste]: sem conexão");
+        return QObject::event(event);
+    }
+};
+
+TEST(GeneralErrorHandler, CatchesAnErrorEscapingAnEventHandler)
+{
+    MessageRecorder recorder;
+    ThrowingObject target;
+    QEvent failing(QEvent::User);
+    QApplication::sendEvent(&target, &failing);
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+
+    const std::vector<MessageRecorder::Message> expected(
+        2, {ui::MessageKind::Error, QStringLiteral("Erro na função [teste]: sem conexão")});
+    EXPECT_EQ(recorder.messages(), expected);
+}
+
 TEST(WidgetMessagePresenter, ShowsAModalBoxWithTheTextAndIcon)
 {
     struct Case
