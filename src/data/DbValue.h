@@ -82,6 +82,7 @@ struct ColumnInfo
     QString relation;   // the table it comes from, empty for expressions
     DbType type = DbType::Null;
     bool textBlob = false;  // a memo: text stored in a blob
+    bool fixedLength = false;  // CHAR: the database pads it with blanks
     int width = 0;          // characters for text, digits of precision otherwise
     int scale = 0;          // decimals of an exact number
     bool nullable = true;

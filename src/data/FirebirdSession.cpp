@@ -146,16 +146,12 @@ class StatementRunner
 {
 public:
     StatementRunner(IMaster* master, IAttachment* attachment, ITransaction* transaction)
-        : m_master(master), m_attachment(attachment), m_transaction(transaction), m_status(master)
+        : m_attachment(attachment), m_transaction(transaction), m_status(master)
     {
     }
 
-    DbResult run(const QString& sql, const std::vector<DbValue>& params, unsigned dialect)
+    DbResult run(IStatement* statement, const std::vector<DbValue>& params)
     {
-        const QByteArray text = win1252::encode(sql);
-        Ref<IStatement> statement(m_attachment->prepare(&m_status, m_transaction, text.size(), text.constData(),
-                                                        dialect, IStatement::PREPARE_PREFETCH_METADATA));
-
         Ref<IMessageMetadata> declaredInput(statement->getInputMetadata(&m_status));
         const unsigned inputCount = declaredInput->getCount(&m_status);
         if (inputCount != params.size()) {
@@ -350,6 +346,7 @@ private:
             case SQL_VARYING: {
                 const unsigned charset = meta->getCharSet(&m_status, i);
                 column.type = (charset & 0xFF) == kCharsetOctets ? DbType::Blob : DbType::Text;
+                column.fixedLength = type == SQL_TEXT;
                 column.width = int(meta->getLength(&m_status, i)) / bytesPerChar(charset);
                 break;
             }
@@ -438,11 +435,14 @@ private:
         return row;
     }
 
-    IMaster* m_master;
     IAttachment* m_attachment;
     ITransaction* m_transaction;
     Status m_status;
 };
+
+// Prepared statements are kept per attachment so that a statement repeated in
+// one transaction (the rows of an apply) is parsed once.
+constexpr int kPreparedCacheSize = 64;
 
 } // namespace
 
@@ -486,10 +486,18 @@ void FirebirdSession::attach(const ConnectionParams& params)
     m_master = master;
 }
 
+void FirebirdSession::releasePrepared() noexcept
+{
+    for (IStatement* statement : std::as_const(m_prepared))
+        statement->release();
+    m_prepared.clear();
+}
+
 void FirebirdSession::detach() noexcept
 {
     if (!m_attachment)
         return;
+    releasePrepared();
     Status status(m_master);
     try {
         if (m_transaction)
@@ -558,8 +566,18 @@ DbResult FirebirdSession::execute(const QString& sql, const std::vector<DbValue>
     if (!m_transaction)
         throw DbError(QStringLiteral("Comando executado fora de uma transação"));
     return translated(m_master, [&] {
+        IStatement* statement = m_prepared.value(sql);
+        if (!statement) {
+            Status status(m_master);
+            const QByteArray text = win1252::encode(sql);
+            statement = m_attachment->prepare(&status, m_transaction, text.size(), text.constData(), m_dialect,
+                                              IStatement::PREPARE_PREFETCH_METADATA);
+            if (m_prepared.size() >= kPreparedCacheSize)
+                releasePrepared();
+            m_prepared.insert(sql, statement);
+        }
         StatementRunner runner(m_master, m_attachment, m_transaction);
-        return runner.run(sql, params, m_dialect);
+        return runner.run(statement, params);
     });
 }
 

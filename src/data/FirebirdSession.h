@@ -2,10 +2,13 @@
 
 #include "data/DbSession.h"
 
+#include <QHash>
+
 namespace Firebird {
 class IMaster;
 class IAttachment;
 class ITransaction;
+class IStatement;
 } // namespace Firebird
 
 // A session over Firebird's object interface. A plain file path opens with the
@@ -32,10 +35,13 @@ public:
     DbResult execute(const QString& sql, const std::vector<DbValue>& params) override;
 
 private:
+    void releasePrepared() noexcept;
+
     Firebird::IMaster* m_master = nullptr;
     Firebird::IAttachment* m_attachment = nullptr;
     Firebird::ITransaction* m_transaction = nullptr;
     unsigned m_dialect = 3;
+    QHash<QString, Firebird::IStatement*> m_prepared;
 };
 
 std::unique_ptr<DbSession> createFirebirdSession();

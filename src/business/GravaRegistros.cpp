@@ -1,0 +1,25 @@
+#include "business/GravaRegistros.h"
+
+#include "business/SharedMessages.h"
+#include "data/CachedDataSet.h"
+#include "ui/ErrorHandler.h"
+
+bool saveDataSet(CachedDataSet& dataSet, const std::function<void(const QString&)>& reportError)
+{
+    try {
+        dataSet.post();
+        const CachedDataSet::ApplyResult result = dataSet.applyUpdates();
+        if (!result.applied)
+            dataSet.cancelUpdates();
+        dataSet.close();
+        return result.applied;
+    } catch (const std::exception& error) {
+        reportError(QStringLiteral("Erro na função [fGravaRegistros]: ") + ui::errorMessage(error));
+        return false;
+    }
+}
+
+bool fGravaRegistros(CachedDataSet& vCds)
+{
+    return saveDataSet(vCds, [](const QString& text) { sharedMessages().error(text); });
+}

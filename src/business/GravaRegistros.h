@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CachedDataSet;
+
+// Saves a cached dataset: posts the row being edited, applies every pending
+// change in one transaction and closes the set. When the database refuses a
+// change nothing is stored, the pending changes are dropped and the result is
+// false; the refusal itself is not shown. Any other error is reported with
+// "Erro na função [fGravaRegistros]: " and its text, and gives false.
+bool saveDataSet(CachedDataSet& dataSet, const std::function<void(const QString&)>& reportError);
+
+// The save reporting in the error box of the rules module's `msg`.
+bool fGravaRegistros(CachedDataSet& vCds);
