@@ -120,7 +120,7 @@ void CachedDataSet::setReadOnly(const QString& field, bool readOnly)
         m_readOnly.append(field.toUpper());
     for (DataSetField& f : m_fields) {
         if (f.name.compare(field, Qt::CaseInsensitive) == 0)
-            f.readOnly = readOnly || f.origin.isEmpty();
+            f.readOnly = readOnly || f.relation.isEmpty();
     }
 }
 
@@ -147,7 +147,7 @@ void CachedDataSet::loadInto(Store& store, const std::vector<DbValue>& params, b
         f.textBlob = column.textBlob;
         f.fixedLength = column.fixedLength;
         f.required = !column.nullable && !column.relation.isEmpty();
-        f.readOnly = column.field.isEmpty() || containsName(m_readOnly, column.name);
+        f.readOnly = column.relation.isEmpty() || containsName(m_readOnly, column.name);
         f.displayOnly = containsName(m_displayOnly, column.name);
         m_fields.push_back(f);
     }
@@ -629,7 +629,7 @@ void CachedDataSet::writeChange(const Change& change)
     std::vector<size_t> written;
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const DataSetField& f = m_fields[i];
-        if (!f.origin.isEmpty() && !f.displayOnly && f.relation.compare(table, Qt::CaseInsensitive) == 0)
+        if (!f.relation.isEmpty() && !f.displayOnly && f.relation.compare(table, Qt::CaseInsensitive) == 0)
             written.push_back(i);
     }
     const Row& row = *change.row;

@@ -8,7 +8,7 @@
 struct DataSetField
 {
     QString name;      // the column's label in the statement, as the database gives it
-    QString origin;    // the table column it reads, empty for an expression
+    QString origin;    // the table column it reads
     QString relation;  // the table it reads, empty for an expression
     DbType type = DbType::Null;
     int width = 0;     // characters of a text column; longer texts are cut when assigned

@@ -1,0 +1,384 @@
+#include "data/CachedDataSet.h"
+#include "data/DbConnection.h"
+#include "data/DbError.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void pointAt(DbConnection& connection, const QString& database)
+{
+    connection.params().set(param::Database, database);
+    connection.params().set(param::UserName, QStringLiteral("SYSDBA"));
+    connection.params().set(param::ServerCharSet, QStringLiteral("WIN1252"));
+}
+
+class CachedDataSetTest : public ::testing::Test
+{
+protected:
+    CachedDataSetTest()
+    {
+        db.runScript(QStringLiteral(
+            "CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10), OBS VARCHAR(20),"
+            " VALOR NUMERIC(15,2) CHECK (VALOR >= 0), CODIGO CHAR(4), MEMO BLOB SUB_TYPE TEXT);\n"
+            "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI_ID INTEGER NOT NULL REFERENCES PAI (ID),"
+            " QTDE NUMERIC(15,4), PRECO NUMERIC(15,4), TOTAL NUMERIC(15,4), DESCONTO NUMERIC(15,4));\n"
+            "COMMIT;\n"
+            "INSERT INTO PAI VALUES (1, 'Açúcar', NULL, 10.50, 'A1', 'nota longa');\n"
+            "INSERT INTO PAI VALUES (2, 'Café', 'torrado', 3.25, 'B2', NULL);\n"
+            "INSERT INTO PAI VALUES (3, 'Feijão', NULL, NULL, NULL, NULL);\n"
+            "INSERT INTO FILHO VALUES (1, 1, 2, 1.5, 3, 0);\n"
+            "INSERT INTO FILHO VALUES (2, 1, 1, 4, 4, 0);\n"
+            "INSERT INTO FILHO VALUES (3, 2, 5, 1, 5, 0);\n"));
+        pointAt(connection, db.path());
+        pointAt(other, db.path());
+        pai.setCommandText(QStringLiteral("select ID, NOME, OBS, VALOR, CODIGO, MEMO from PAI where ID >= :desde order by ID"));
+        pai.setParam(QStringLiteral("desde"), 0);
+    }
+
+    DbValue stored(const QString& sql) { return other.execute(sql).rows.at(0).at(0); }
+    int count(const QString& table)
+    {
+        return int(other.execute(QStringLiteral("SELECT COUNT(*) FROM ") + table).rows[0][0].toInt());
+    }
+
+    TempDatabase db;
+    DbConnection connection{QStringLiteral("main")};
+    DbConnection other{QStringLiteral("other workstation")};
+    CachedDataSet pai{QStringLiteral("cdsPai"), &connection};
+};
+
+TEST_F(CachedDataSetTest, LoadsEveryRowWithNamedParametersAndReopens)
+{
+    CachedDataSet set(QStringLiteral("cdsAux"), &connection);
+    set.setCommandText(QStringLiteral("select ID, NOME from PAI where ID = :id or (NOME = :nome and ID <> :ID) order by ID"));
+    EXPECT_EQ(set.paramNames(), (QStringList{QStringLiteral("ID"), QStringLiteral("NOME")}));
+    set.setParam(QStringLiteral("Id"), 1);
+    set.setParam(QStringLiteral("nome"), QStringLiteral("Café"));
+    set.open();
+    ASSERT_EQ(set.recordCount(), 2);
+    EXPECT_EQ(set.value(QStringLiteral("nome")).toText(), QStringLiteral("Açúcar"));
+    set.next();
+    EXPECT_EQ(set.value(QStringLiteral("ID")).toInt(), 2);
+    set.next();
+    EXPECT_TRUE(set.eof());
+
+    set.close();
+    set.setParam(QStringLiteral("ID"), 3);
+    set.open();
+    ASSERT_EQ(set.recordCount(), 2);
+    EXPECT_EQ(set.value(QStringLiteral("ID")).toInt(), 2);
+
+    EXPECT_THROW(set.setParam(QStringLiteral("outro"), 1), DbError);
+    EXPECT_FALSE(connection.connected());
+}
+
+TEST_F(CachedDataSetTest, FieldsComeFromTheResultMetadata)
+{
+    pai.setCommandText(QStringLiteral("select p.*, VALOR * 2 as DOBRO from PAI p where ID >= :desde"));
+    pai.open();
+    EXPECT_EQ(pai.field(QStringLiteral("id")).required, true);
+    EXPECT_EQ(pai.field(QStringLiteral("NOME")).width, 10);
+    EXPECT_EQ(pai.field(QStringLiteral("NOME")).required, false);
+    EXPECT_EQ(pai.field(QStringLiteral("VALOR")).type, DbType::Decimal);
+    EXPECT_EQ(pai.field(QStringLiteral("VALOR")).scale, 2);
+    EXPECT_TRUE(pai.field(QStringLiteral("CODIGO")).fixedLength);
+    EXPECT_TRUE(pai.field(QStringLiteral("MEMO")).textBlob);
+    EXPECT_TRUE(pai.field(QStringLiteral("DOBRO")).readOnly);
+    EXPECT_THROW(pai.field(QStringLiteral("NADA")), DbError);
+}
+
+TEST_F(CachedDataSetTest, TextIsCutToItsFieldWidthWhenAssigned)
+{
+    pai.open();
+    pai.edit();
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("Farinha de mandioca"));
+    EXPECT_EQ(pai.text(QStringLiteral("NOME")), QStringLiteral("Farinha de"));
+    pai.setValue(QStringLiteral("VALOR"), QStringLiteral("7,125"));
+    EXPECT_EQ(pai.value(QStringLiteral("VALOR")).toDecimal(), (Decimal{713, 2}));
+    ASSERT_TRUE(pai.applyUpdates().applied);
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1")).toText(), QStringLiteral("Farinha de"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT VALOR FROM PAI WHERE ID = 1")).toText(), QStringLiteral("7.13"));
+}
+
+TEST_F(CachedDataSetTest, ApplyStoresEveryChangeOrNoneAndKeepsThemForARetry)
+{
+    pai.open();
+    pai.edit();
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("Mascavo"));
+    pai.post();
+    pai.append();
+    pai.setValue(QStringLiteral("ID"), 4);
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("Arroz"));
+    pai.post();
+    pai.locate({QStringLiteral("ID")}, {2});
+    pai.edit();
+    pai.setValue(QStringLiteral("VALOR"), Decimal{-100, 2});  // the check constraint refuses it
+
+    const CachedDataSet::ApplyResult failed = pai.applyUpdates();
+    EXPECT_FALSE(failed.applied);
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("CK_"), Qt::CaseInsensitive) ||
+                failed.error.contains(QStringLiteral("check"), Qt::CaseInsensitive))
+        << failed.error.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1")).toText(), QStringLiteral("Açúcar"));
+    EXPECT_EQ(count(QStringLiteral("PAI")), 3);
+    EXPECT_FALSE(connection.connected());
+
+    // The changes are still pending: mend the refused one and apply again.
+    ASSERT_TRUE(pai.hasPendingChanges());
+    ASSERT_TRUE(pai.locate({QStringLiteral("ID")}, {2}));
+    pai.edit();
+    pai.setValue(QStringLiteral("VALOR"), Decimal{100, 2});
+    ASSERT_TRUE(pai.applyUpdates().applied);
+    EXPECT_FALSE(pai.hasPendingChanges());
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1")).toText(), QStringLiteral("Mascavo"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 4")).toText(), QStringLiteral("Arroz"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT VALOR FROM PAI WHERE ID = 2")).toText(), QStringLiteral("1.00"));
+}
+
+TEST_F(CachedDataSetTest, ARowChangedByAnotherWorkstationIsRefused)
+{
+    pai.open();
+    QStringList events;
+    pai.onUpdateError = [&](CachedDataSet&, const DbError& e) { events << QStringLiteral("update: ") + e.message(); };
+    pai.onReconcileError = [&](CachedDataSet&, const DbError&) { events << QStringLiteral("reconcile"); };
+    pai.edit();
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("primeiro"));
+    pai.next();
+    pai.edit();
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("segundo"));
+    pai.post();
+
+    other.execute(QStringLiteral("UPDATE PAI SET OBS = 'mudou' WHERE ID = 2"));
+    EXPECT_FALSE(pai.applyUpdates().applied);
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1")).toText(), QStringLiteral("Açúcar"));
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_TRUE(events[0].contains(QStringLiteral("alterado ou excluído por outro usuário"))) << events[0].toStdString();
+    EXPECT_EQ(events[1], QStringLiteral("reconcile"));
+
+    // Dropping the pending changes shows the rows as they were read.
+    pai.cancelUpdates();
+    EXPECT_FALSE(pai.hasPendingChanges());
+    pai.first();
+    EXPECT_EQ(pai.text(QStringLiteral("NOME")), QStringLiteral("Açúcar"));
+}
+
+TEST_F(CachedDataSetTest, RowsWithNullOriginalsAndPaddedCharsAreLocated)
+{
+    pai.open();
+    ASSERT_TRUE(pai.locate({QStringLiteral("NOME")}, {QStringLiteral("Feijão")}));
+    pai.edit();
+    pai.setValue(QStringLiteral("OBS"), QStringLiteral("carioca"));
+    ASSERT_TRUE(pai.locate({QStringLiteral("CODIGO")}, {QStringLiteral("B2")}));  // stored as 'B2  '
+    pai.edit();
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("Café moído"));
+    const CachedDataSet::ApplyResult result = pai.applyUpdates();
+    ASSERT_TRUE(result.applied) << result.error.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT OBS FROM PAI WHERE ID = 3")).toText(), QStringLiteral("carioca"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 2")).toText(), QStringLiteral("Café moído"));
+
+    // A row read with NULLs is deleted all the same.
+    other.execute(QStringLiteral("INSERT INTO PAI (ID) VALUES (5)"));
+    pai.close();
+    pai.open();
+    ASSERT_TRUE(pai.locate({QStringLiteral("ID")}, {5}));
+    pai.remove();
+    ASSERT_TRUE(pai.applyUpdates().applied);
+    EXPECT_EQ(count(QStringLiteral("PAI WHERE ID = 5")), 0);
+    EXPECT_EQ(pai.recordCount(), 3);
+}
+
+TEST_F(CachedDataSetTest, AnUpdateWritesOnlyTheChangedColumns)
+{
+    pai.setKeyFields({QStringLiteral("ID")});
+    pai.open();
+    other.execute(QStringLiteral("UPDATE PAI SET OBS = 'de outro caixa' WHERE ID = 1"));
+    pai.edit();
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("Demerara"));
+    pai.post();
+    ASSERT_TRUE(pai.applyUpdates().applied);
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME || ' / ' || OBS FROM PAI WHERE ID = 1")).toText(),
+              QStringLiteral("Demerara / de outro caixa"));
+}
+
+TEST_F(CachedDataSetTest, EditingAnEmptySetStartsANewRow)
+{
+    pai.setParam(QStringLiteral("desde"), 99);
+    pai.open();
+    ASSERT_TRUE(pai.isEmpty());
+    pai.edit();
+    EXPECT_EQ(pai.state(), CachedDataSet::State::Insert);
+    EXPECT_THROW(pai.post(), DbError);  // ID is required
+    pai.setValue(QStringLiteral("ID"), 99);
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("Novo"));
+    ASSERT_TRUE(pai.applyUpdates().applied);
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 99")).toText(), QStringLiteral("Novo"));
+}
+
+TEST_F(CachedDataSetTest, CancelDropsTheEditAndAnUnpostedNewRow)
+{
+    pai.open();
+    pai.edit();
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("x"));
+    pai.cancel();
+    EXPECT_EQ(pai.text(QStringLiteral("NOME")), QStringLiteral("Açúcar"));
+    pai.append();
+    EXPECT_EQ(pai.recordCount(), 4);
+    pai.cancel();
+    EXPECT_EQ(pai.recordCount(), 3);
+    EXPECT_FALSE(pai.hasPendingChanges());
+    EXPECT_THROW(pai.setValue(QStringLiteral("NOME"), QStringLiteral("x")), DbError);
+}
+
+TEST_F(CachedDataSetTest, RulesRunOnAssignmentAndChainAtOnce)
+{
+    CachedDataSet itens(QStringLiteral("cdsItens"), &connection);
+    itens.setCommandText(QStringLiteral("select * from FILHO where PAI_ID = :pai order by ID"));
+    itens.setParam(QStringLiteral("pai"), 1);
+    QStringList log;
+    itens.setRule(QStringLiteral("QTDE"), [&log](CachedDataSet& s) {
+        // The assigned column reads as its new value, the others as they are.
+        s.setValue(QStringLiteral("TOTAL"),
+                   Decimal{s.value(QStringLiteral("QTDE")).toDecimal().units * s.value(QStringLiteral("PRECO")).toDecimal().units / 10000, 4});
+        log << QStringLiteral("QTDE depois de TOTAL=") + s.text(QStringLiteral("DESCONTO"));
+    });
+    itens.setRule(QStringLiteral("TOTAL"), [&log](CachedDataSet& s) {
+        const Decimal total = s.value(QStringLiteral("TOTAL")).toDecimal();
+        s.setValue(QStringLiteral("DESCONTO"), Decimal{total.units / 10, 4});
+        log << QStringLiteral("TOTAL");
+    });
+    itens.setValidator(QStringLiteral("PRECO"), [](CachedDataSet&, const DbValue& v) {
+        if (!v.isNull() && v.toDecimal().units < 0)
+            throw DbError(QStringLiteral("Preço negativo"));
+    });
+    itens.open();
+    itens.edit();
+    itens.setValue(QStringLiteral("QTDE"), 4);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("TOTAL"), QStringLiteral("QTDE depois de TOTAL=0.6000")}));
+    EXPECT_EQ(itens.value(QStringLiteral("TOTAL")).toDecimal().toString(), QStringLiteral("6.0000"));
+
+    EXPECT_THROW(itens.setValue(QStringLiteral("PRECO"), -1), DbError);
+    EXPECT_EQ(itens.value(QStringLiteral("PRECO")).toDecimal().toString(), QStringLiteral("1.5000"));
+}
+
+TEST_F(CachedDataSetTest, BeforePostCanRefuseAndAfterScrollFollowsTheCursor)
+{
+    int scrolls = 0;
+    pai.afterScroll = [&scrolls](CachedDataSet&) { ++scrolls; };
+    pai.beforePost = [](CachedDataSet& s) {
+        if (s.text(QStringLiteral("NOME")).isEmpty())
+            throw DbError(QStringLiteral("Informe o nome"));
+    };
+    pai.open();
+    pai.next();
+    pai.locate({QStringLiteral("ID")}, {3});
+    pai.next();  // already on the last row: no move
+    EXPECT_EQ(scrolls, 3);
+    EXPECT_TRUE(pai.eof());
+
+    pai.edit();
+    pai.setValue(QStringLiteral("NOME"), DbValue());
+    EXPECT_THROW(pai.post(), DbError);
+    EXPECT_EQ(pai.state(), CachedDataSet::State::Edit);
+}
+
+TEST_F(CachedDataSetTest, FilterSumsAndLocateWorkOnTheRowsShown)
+{
+    pai.addSum(QStringLiteral("total"), QStringLiteral("VALOR"));
+    pai.open();
+    EXPECT_EQ(pai.sum(QStringLiteral("total")).toDecimal().toString(), QStringLiteral("13.75"));
+
+    pai.setFilter([](const RecordView& row) { return !row.value(QStringLiteral("VALOR")).isNull(); });
+    EXPECT_EQ(pai.recordCount(), 2);
+    EXPECT_FALSE(pai.locate({QStringLiteral("ID")}, {3}));
+    pai.last();
+    pai.edit();
+    pai.setValue(QStringLiteral("VALOR"), Decimal{1000, 2});
+    EXPECT_EQ(pai.sum(QStringLiteral("TOTAL")).toDecimal().toString(), QStringLiteral("20.50"));
+    pai.setValue(QStringLiteral("VALOR"), DbValue());
+    pai.post();  // no longer passes the filter
+    EXPECT_EQ(pai.recordCount(), 1);
+
+    pai.clearFilter();
+    EXPECT_EQ(pai.recordCount(), 3);
+    pai.setFilter([](const RecordView&) { return false; });
+    EXPECT_TRUE(pai.sum(QStringLiteral("total")).isNull());
+}
+
+TEST_F(CachedDataSetTest, DetailRowsBelongToTheirMasterRowAndAreAppliedWithIt)
+{
+    CachedDataSet itens(QStringLiteral("cdsItens"), &connection);
+    itens.setCommandText(QStringLiteral("select * from FILHO where PAI_ID = :ID order by ID"));
+    itens.setMaster(&pai);
+    pai.open();
+    itens.open();
+    EXPECT_EQ(itens.recordCount(), 2);
+    pai.next();
+    EXPECT_EQ(itens.recordCount(), 1);
+    pai.next();
+    EXPECT_EQ(itens.recordCount(), 0);
+
+    // A new master with two items, then a failing master change: nothing lands.
+    pai.append();
+    pai.setValue(QStringLiteral("ID"), 10);
+    for (int id : {10, 11}) {
+        itens.append();
+        itens.setValue(QStringLiteral("ID"), id);
+        itens.setValue(QStringLiteral("PAI_ID"), 10);
+        itens.post();
+    }
+    pai.first();
+    EXPECT_EQ(itens.recordCount(), 2);
+    pai.edit();
+    pai.setValue(QStringLiteral("VALOR"), -1);
+    pai.post();
+    EXPECT_FALSE(itens.applyUpdates().applied);
+    EXPECT_EQ(count(QStringLiteral("PAI")), 3);
+    EXPECT_EQ(count(QStringLiteral("FILHO")), 3);
+
+    pai.edit();
+    pai.setValue(QStringLiteral("VALOR"), 1);
+    ASSERT_TRUE(pai.applyUpdates().applied);
+    EXPECT_EQ(count(QStringLiteral("FILHO WHERE PAI_ID = 10")), 2);
+
+    // Deleting a master deletes its items first, in the same transaction.
+    ASSERT_TRUE(pai.locate({QStringLiteral("ID")}, {10}));
+    pai.remove();
+    const CachedDataSet::ApplyResult result = pai.applyUpdates();
+    ASSERT_TRUE(result.applied) << result.error.toStdString();
+    EXPECT_EQ(count(QStringLiteral("PAI WHERE ID = 10")), 0);
+    EXPECT_EQ(count(QStringLiteral("FILHO WHERE PAI_ID = 10")), 0);
+}
+
+TEST_F(CachedDataSetTest, AJoinedListWritesOnlyItsOwnTableAndLocatesByKey)
+{
+    CachedDataSet lista(QStringLiteral("cdsCodigoForn"), &connection);
+    lista.setCommandText(QStringLiteral(
+        "select f.ID, f.PAI_ID, f.QTDE, p.NOME from FILHO f join PAI p on p.ID = f.PAI_ID where f.PAI_ID = :pai"));
+    lista.setUpdateTable(QStringLiteral("FILHO"));
+    lista.setKeyFields({QStringLiteral("ID")});
+    lista.setDisplayOnly(QStringLiteral("NOME"));
+    lista.setParam(QStringLiteral("pai"), 2);
+    lista.open();
+    other.execute(QStringLiteral("UPDATE FILHO SET DESCONTO = 1 WHERE ID = 3"));
+    lista.edit();
+    lista.setValue(QStringLiteral("QTDE"), 9);
+    lista.setValue(QStringLiteral("NOME"), QStringLiteral("mudado"));
+    ASSERT_TRUE(lista.applyUpdates().applied);
+    EXPECT_EQ(stored(QStringLiteral("SELECT QTDE FROM FILHO WHERE ID = 3")).toText(), QStringLiteral("9.0000"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 2")).toText(), QStringLiteral("Café"));
+
+    // Without a named table, a join cannot be written.
+    CachedDataSet semTabela(QStringLiteral("cdsJoin"), &connection);
+    semTabela.setCommandText(lista.commandText());
+    semTabela.setParam(QStringLiteral("pai"), 2);
+    semTabela.open();
+    semTabela.edit();
+    semTabela.setValue(QStringLiteral("QTDE"), 1);
+    const CachedDataSet::ApplyResult result = semTabela.applyUpdates();
+    EXPECT_FALSE(result.applied);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("mais de uma tabela"))) << result.error.toStdString();
+}
+
+} // namespace
