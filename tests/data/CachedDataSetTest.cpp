@@ -7,13 +7,6 @@
 
 namespace {
 
-void pointAt(DbConnection& connection, const QString& database)
-{
-    connection.params().set(param::Database, database);
-    connection.params().set(param::UserName, QStringLiteral("SYSDBA"));
-    connection.params().set(param::ServerCharSet, QStringLiteral("WIN1252"));
-}
-
 class CachedDataSetTest : public ::testing::Test
 {
 protected:
@@ -31,8 +24,8 @@ protected:
             "INSERT INTO FILHO VALUES (1, 1, 2, 1.5, 3, 0);\n"
             "INSERT INTO FILHO VALUES (2, 1, 1, 4, 4, 0);\n"
             "INSERT INTO FILHO VALUES (3, 2, 5, 1, 5, 0);\n"));
-        pointAt(connection, db.path());
-        pointAt(other, db.path());
+        db.pointAt(connection);
+        db.pointAt(other);
         pai.setCommandText(QStringLiteral("select ID, NOME, OBS, VALOR, CODIGO, MEMO from PAI where ID >= :desde order by ID"));
         pai.setParam(QStringLiteral("desde"), 0);
     }

@@ -20,9 +20,7 @@ protected:
             "COMMIT;\n"
             "INSERT INTO P VALUES (1, '1234', 10.5, 'Açúcar');\n"
             "INSERT INTO P VALUES (2, NULL, 3, 'Café');\n"));
-        connection.params().set(param::Database, db.path());
-        connection.params().set(param::UserName, QStringLiteral("SYSDBA"));
-        connection.params().set(param::ServerCharSet, QStringLiteral("WIN1252"));
+        db.pointAt(connection);
         set.setCommandText(QStringLiteral("select ID, NCM, PRECO, DESCRICAO from P order by ID"));
     }
 

@@ -6,14 +6,6 @@
 
 namespace {
 
-void pointAt(DbConnection& connection, const QString& database)
-{
-    connection.params().set(param::Database, database);
-    connection.params().set(param::UserName, QStringLiteral("SYSDBA"));
-    connection.params().set(param::SqlDialect, QStringLiteral("3"));
-    connection.params().set(param::ServerCharSet, QStringLiteral("WIN1252"));
-}
-
 class FirebirdSessionTest : public ::testing::Test
 {
 protected:
@@ -27,7 +19,7 @@ protected:
             "SET TERM ^ ;\n"
             "CREATE PROCEDURE FALHA AS BEGIN EXCEPTION E_PRECO; END^\n"
             "SET TERM ; ^\n"));
-        pointAt(connection, db.path());
+        db.pointAt(connection);
     }
 
     DbResult select(const QString& where, const std::vector<DbValue>& params = {})
@@ -191,7 +183,7 @@ TEST_F(FirebirdSessionTest, ErrorsCarryTheDatabaseTextDecoded)
 TEST_F(FirebirdSessionTest, SecondAttachmentSeesOnlyCommittedChanges)
 {
     DbConnection other(QStringLiteral("other"));
-    pointAt(other, db.path());
+    db.pointAt(other);
 
     connection.startTransaction();
     connection.execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, 'pendente')"));

@@ -1,5 +1,7 @@
 #include "support/TempDatabase.h"
 
+#include "data/DbConnection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -63,4 +65,11 @@ TempDatabase::TempDatabase()
 void TempDatabase::runScript(const QString& sql) const
 {
     runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\n").arg(m_path) + sql + QStringLiteral("\nCOMMIT;\n"));
+}
+
+void TempDatabase::pointAt(DbConnection& connection) const
+{
+    connection.params().set(param::Database, m_path);
+    connection.params().set(param::UserName, QStringLiteral("SYSDBA"));
+    connection.params().set(param::ServerCharSet, QStringLiteral("WIN1252"));
 }

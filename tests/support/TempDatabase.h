@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class DbConnection;
+
 // A fresh copy of the suite's schema as an embedded Firebird database in a
 // temporary folder. The schema is built once per test binary with isql-fb and
 // each TempDatabase copies that file.
@@ -11,6 +13,8 @@ class TempDatabase
 public:
     TempDatabase();
     const QString& path() const { return m_path; }
+    // Points a connection at the database as SYSDBA in WIN1252.
+    void pointAt(DbConnection& connection) const;
     // Runs an SQL script with isql-fb against the database (UTF-8 text).
     void runScript(const QString& sql) const;
 
