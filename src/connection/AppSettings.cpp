@@ -29,4 +29,26 @@ QString remoteServerDatabase()
                  QStringLiteral("localhost/3050:database.fdb"));
 }
 
+QString sqlServerOdbcDriver()
+{
+    return value(QStringLiteral("SqlServer"), QStringLiteral("OdbcDriver"), QStringLiteral("FreeTDS"));
+}
+
+QString serverLookupBaseUrl()
+{
+    return value(QStringLiteral("ConexaoServidor"), QStringLiteral("BaseUrl"), QStringLiteral("http://localhost:8090"));
+}
+
+QString serverLookupPassword()
+{
+    return value(QStringLiteral("ConexaoServidor"), QStringLiteral("Password"), QStringLiteral("#Ferlup3817"));
+}
+
+int requestTimeoutSeconds()
+{
+    bool ok = false;
+    const int seconds = value(QStringLiteral("Rede"), QStringLiteral("TimeoutSeconds"), QStringLiteral("15")).toInt(&ok);
+    return ok && seconds > 0 ? seconds : 15;
+}
+
 } // namespace app_settings

@@ -19,4 +19,14 @@ QString firebirdClientLibrary();
 // [Firebird] RemoteDatabase: the database of the second Firebird connection.
 QString remoteServerDatabase();
 
+// [SqlServer] OdbcDriver: the ODBC driver that reaches SQL Server.
+QString sqlServerOdbcDriver();
+// [ConexaoServidor] BaseUrl: scheme, host and port of the server-connection
+// lookup service.
+QString serverLookupBaseUrl();
+// [ConexaoServidor] Password: its basic-authentication password.
+QString serverLookupPassword();
+// [Rede] TimeoutSeconds: how long a web request may wait for its answer.
+int requestTimeoutSeconds();
+
 } // namespace app_settings

@@ -58,6 +58,31 @@ bool TDmConexao::ConectaLocal(const QString& vCaminho)
     return openFirebird(FBConnection, vCaminho);
 }
 
+bool TDmConexao::ConectaServer(const QString& vHost, const QString& vDataBase, const QString& vNomeUser,
+                               const QString& /*vGetDriver*/, const QString& vSenha)
+{
+    if (vHost.isEmpty() || vNomeUser.isEmpty() || vSenha.isEmpty())
+        return false;
+    FBConnection.close();
+    ConnectionParams& p = FBConnection.params();
+    p.set(param::Database, vDataBase);
+    p.set(param::UserName, vNomeUser);
+    p.set(param::Password, vSenha);
+    p.set(param::HostName, vHost);
+    // The switch stays in force, with every other parameter, until a local
+    // connection switches back to Firebird.
+    FBConnection.setDriverName(DbConnection::SqlServer);
+    p.set(QStringLiteral("GetDriverFunc"), QStringLiteral("getSQLDriverMSSQL"));
+    p.set(param::VendorLib, QStringLiteral("sqlncli10.dll"));
+    p.set(QStringLiteral("OdbcDriver"), app_settings::sqlServerOdbcDriver());
+    try {
+        FBConnection.open();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool TDmConexao::ConectaServerDramel(const QString& vCaminho)
 {
     return openFirebird(FBServerDramel, vCaminho);

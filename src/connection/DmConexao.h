@@ -17,6 +17,11 @@ public:
     // Firebird on the given database string; false (the error swallowed) when
     // it is empty or does not open.
     bool ConectaLocal(const QString& vCaminho);
+    // SQL Server on the host; false (the error swallowed) when the host, user or
+    // password is empty (connection untouched) or it does not open. vGetDriver
+    // is accepted and ignored.
+    bool ConectaServer(const QString& vHost, const QString& vDataBase, const QString& vNomeUser,
+                       const QString& vGetDriver, const QString& vSenha);
     bool ConectaServerDramel(const QString& vCaminho);
 };
 

@@ -2,12 +2,14 @@
 
 #include "data/DbError.h"
 #include "data/FirebirdSession.h"
+#include "data/OdbcSession.h"
 
 namespace {
 
 std::map<QString, DbConnection::Factory>& drivers()
 {
-    static std::map<QString, DbConnection::Factory> registry{{DbConnection::Firebird, &createFirebirdSession}};
+    static std::map<QString, DbConnection::Factory> registry{{DbConnection::Firebird, &createFirebirdSession},
+                                                             {DbConnection::SqlServer, &createOdbcSession}};
     return registry;
 }
 

@@ -20,9 +20,10 @@ class DbConnection
 public:
     using Factory = std::function<std::unique_ptr<DbSession>()>;
 
-    // Drivers by name ("FIREBIRD" is always known); matched ignoring case.
+    // Drivers by name ("FIREBIRD" and "MSSQL" are always known); matched ignoring case.
     static void registerDriver(const QString& name, Factory factory);
     static inline const QString Firebird = QStringLiteral("FIREBIRD");
+    static inline const QString SqlServer = QStringLiteral("MSSQL");
 
     explicit DbConnection(QString name);
     ~DbConnection();

@@ -1,0 +1,74 @@
+#include "connection/ConectaBD.h"
+
+#include "connection/ConfigIni.h"
+#include "connection/DmConexao.h"
+#include "ui/Messages.h"
+
+QString vTipoConex;
+
+namespace {
+
+ConnectionDialogOpener g_openDialog;
+
+QString tipo()
+{
+    return fConfigINI(QStringLiteral("CONEXAO"), QStringLiteral("TIPO"));
+}
+
+QString conexao(const char* key)
+{
+    return fConfigINI(QStringLiteral("CONEXAO"), QString::fromLatin1(key));
+}
+
+} // namespace
+
+void setConnectionDialogOpener(ConnectionDialogOpener opener)
+{
+    g_openDialog = std::move(opener);
+}
+
+bool fConectaBD()
+{
+    bool result = false;
+    // A dialog that closes without connecting never sets the result back.
+    auto openDialog = [&result](const QString& message) {
+        ui::MessageBoxes().error(message);
+        if (g_openDialog && g_openDialog())
+            result = true;
+    };
+
+    if (tipo().isEmpty())
+        openDialog(QStringLiteral("As configurações do Banco de Dados não foram encontradas. Configure para iniciar o sistema."));
+
+    if (tipo() == QLatin1String("WEB")) {
+        const QString host = conexao("HOSTNAME");
+        const QString user = conexao("USUARIO");
+        const QString password = conexao("SENHA");
+        if (host.isEmpty() || user.isEmpty() || password.isEmpty()) {
+            openDialog(QStringLiteral("Configuração do servidor Web não encontrada. Configure para iniciar a aplicação."));
+        } else if (DmConexao->ConectaServer(host, conexao("DATABASE"), user, QStringLiteral("getsqldrivermssql"),
+                                            password)) {
+            result = true;
+        } else {
+            openDialog(QStringLiteral("Não foi possível estabelecer uma conexão com o Servidor Web. Verifique sua conexão."));
+        }
+    }
+
+    if (tipo() == QLatin1String("LOCAL")) {
+        const QString path = conexao("CAMINHO");
+        if (path.isEmpty())
+            openDialog(QStringLiteral("Configuração do servidor local não encontrada. Configure para iniciar a aplicação."));
+        else if (DmConexao->ConectaLocal(path))
+            result = true;
+        else
+            openDialog(QStringLiteral("Não foi possível estabelecer uma conexão com o Servidor local. Verifique sua conexão."));
+    } else {
+        // Whatever else the file says: the connection as it stands. A failure
+        // here goes up to the caller.
+        DmConexao->FBConnection.open();
+        result = true;
+    }
+
+    vTipoConex = tipo();
+    return result;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "data/DbSession.h"
+
+#include <QString>
+
+// A SQL Server session through Qt's ODBC driver and FreeTDS. Parameters:
+// HOSTNAME (a host, optionally with ",port" or ":port"), DATABASE (may be
+// empty), USER_NAME, PASSWORD; OdbcDriver names the ODBC driver (FreeTDS when
+// empty). Numbers travel as exact text, never through double.
+class OdbcSession final : public DbSession
+{
+public:
+    OdbcSession();
+    ~OdbcSession() override;
+    OdbcSession(const OdbcSession&) = delete;
+    OdbcSession& operator=(const OdbcSession&) = delete;
+
+    void attach(const ConnectionParams& params) override;
+    void detach() noexcept override;
+    bool attached() const override { return m_attached; }
+
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override { return m_inTransaction; }
+
+    DbResult execute(const QString& sql, const std::vector<DbValue>& params) override;
+
+    // The ODBC connection string for the parameters; every value is braced so
+    // that none can add attributes of its own.
+    static QString connectionString(const ConnectionParams& params);
+
+private:
+    QString m_connectionName;
+    bool m_attached = false;
+    bool m_inTransaction = false;
+};
+
+std::unique_ptr<DbSession> createOdbcSession();

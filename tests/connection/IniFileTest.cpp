@@ -1,0 +1,156 @@
+#include "connection/IniFile.h"
+#include "support/TempAppFolder.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+TEST(IniFile, AWriteChangesOnlyThatKeysValue)
+{
+    struct Case
+    {
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", "CONEXAO", "TIPO", "LOCAL", "[CONEXAO]\r\nTIPO=LOCAL\r\n"},
+        {"; gerado pelo caixa\r\n[CONEXAO]\r\nTIPO=WEB\r\nCAMINHO=x\r\n\r\n[SAT]\r\nA=1\r\n", "conexao", "tipo", "LOCAL",
+         "; gerado pelo caixa\r\n[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=x\r\n\r\n[SAT]\r\nA=1\r\n"},
+        {"[conexao]\r\n tipo = WEB\r\n", "CONEXAO", "TIPO", "LOCAL", "[conexao]\r\n tipo =LOCAL\r\n"},
+        {"[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "A", "z", "3", "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+        {"[A]\nx=1\n", "B", "k", "v", "[A]\nx=1\n[B]\nk=v\n"},
+        {"[A]\r\nx=1", "A", "x", "2", "[A]\r\nx=2"},
+        {"[A]\r\nx=1", "A", "y", "2", "[A]\r\nx=1\r\ny=2"},
+        {"[A]\r\n\r\n[B]\r\n", "A", "k", "", "[A]\r\nk=\r\n\r\n[B]\r\n"},
+        {"[A]\r\nk=1\r\n[A]\r\nk=2\r\n", "A", "K", "9", "[A]\r\nk=9\r\n[A]\r\nk=2\r\n"},
+        {"[A]\r\n;k=1\r\nk=2\r\n", "A", "k", "3", "[A]\r\n;k=1\r\nk=3\r\n"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray out = ini_file::withValue(QByteArray(c.before), QString::fromLatin1(c.section),
+                                                   QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        EXPECT_EQ(out, QByteArray(c.after)) << "before: " << c.before;
+    }
+}
+
+TEST(IniFile, ReadsValuesExactlyAsStoredIgnoringNameCase)
+{
+    TempAppFolder folder;
+    const QString path = folder.file(QStringLiteral("config.ini"));
+    writeBytes(path, "[CONEXAO]\r\nCAMINHO= C:\\DADOS\\BASE.FDB \r\nSENHA=\"a;b\"\r\nURL=a=b\nVAZIO=\r\n[Outra]\r\nX=1\r\n");
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        QString value;
+    };
+    const Case cases[] = {
+        {"conexao", "caminho", QStringLiteral(" C:\\DADOS\\BASE.FDB ")},
+        {"CONEXAO", "SENHA", QStringLiteral("\"a;b\"")},
+        {"CONEXAO", "URL", QStringLiteral("a=b")},
+        {"CONEXAO", "VAZIO", QString()},
+        {"CONEXAO", "X", QString()},
+        {"NADA", "X", QString()},
+        {"OUTRA", "x", QStringLiteral("1")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini_file::read(path, QString::fromLatin1(c.section), QString::fromLatin1(c.key)), c.value) << c.key;
+    EXPECT_EQ(ini_file::read(folder.file(QStringLiteral("nao-existe.ini")), QStringLiteral("A"), QStringLiteral("B")),
+              QString());
+}
+
+TEST(IniFile, StoresWindows1252OnDisk)
+{
+    TempAppFolder folder;
+    const QString path = folder.file(QStringLiteral("ConfigCAIXA.ini"));
+    ini_file::write(path, QStringLiteral("NFC"), QStringLiteral("SAT"), QStringLiteral("NÃO"));
+    EXPECT_EQ(bytesOf(path), QByteArray("[NFC]\r\nSAT=N\xC3O\r\n"));
+    EXPECT_EQ(ini_file::read(path, QStringLiteral("NFC"), QStringLiteral("SAT")), QStringLiteral("NÃO"));
+}
+
+TEST(IniFile, AWriteTheSystemRefusesNamesTheFileAndLeavesItIntact)
+{
+    TempAppFolder folder;
+    const QString missing = folder.file(QStringLiteral("nao-existe/config.ini"));
+    try {
+        ini_file::write(missing, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
+        FAIL() << "no error";
+    } catch (const IniFileError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(missing)) << e.what();
+    }
+
+    const QString readOnly = folder.file(QStringLiteral("config.ini"));
+    writeBytes(readOnly, "[A]\r\nB=1\r\n");
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    try {
+        ini_file::write(readOnly, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("2"));
+        FAIL() << "no error";
+    } catch (const IniFileError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(readOnly)) << e.what();
+    }
+    EXPECT_EQ(bytesOf(readOnly), QByteArray("[A]\r\nB=1\r\n"));
+}
+
+TEST(IniFile, FindsTheFileWhateverTheCaseOfItsName)
+{
+    TempAppFolder folder;
+    EXPECT_EQ(ini_file::resolveCaseInsensitive(folder.path(), QStringLiteral("config.ini")),
+              folder.file(QStringLiteral("config.ini")));
+    writeBytes(folder.file(QStringLiteral("Config.INI")), "");
+    EXPECT_EQ(ini_file::resolveCaseInsensitive(folder.path(), QStringLiteral("config.ini")),
+              folder.file(QStringLiteral("Config.INI")));
+}
+
+// Random writes against a simple model: every key reads back what was last
+// written to it, whatever the case used, and the file keeps one line per key.
+TEST(IniFile, RandomWriteSequencesAgreeWithAModel)
+{
+    TempAppFolder folder;
+    const QString path = folder.file(QStringLiteral("config.ini"));
+    writeBytes(path, "; cabe\xE7" "alho\r\n");
+    std::mt19937 random(20261215);
+    const QStringList sections{QStringLiteral("CONEXAO"), QStringLiteral("Sat"), QStringLiteral("empresa")};
+    const QStringList keys{QStringLiteral("TIPO"), QStringLiteral("caminho"), QStringLiteral("Nome")};
+    const QStringList values{QStringLiteral(""), QStringLiteral(" com espaço "), QStringLiteral("São João"),
+                             QStringLiteral("a=b"), QStringLiteral("[x]"), QStringLiteral("C:\\DADOS\\BASE.FDB")};
+    std::map<std::pair<QString, QString>, QString> model;
+    auto pick = [&random](const QStringList& list) { return list[int(random() % unsigned(list.size()))]; };
+    auto randomCase = [&random](QString text) { return random() % 2 ? text.toUpper() : text.toLower(); };
+
+    for (int step = 0; step < 300; ++step) {
+        const QString section = pick(sections);
+        const QString key = pick(keys);
+        const QString value = pick(values);
+        ini_file::write(path, randomCase(section), randomCase(key), value);
+        model[{section.toUpper(), key.toUpper()}] = value;
+        for (const auto& [where, expected] : model) {
+            ASSERT_EQ(ini_file::read(path, randomCase(where.first), randomCase(where.second)), expected)
+                << "step " << step;
+        }
+    }
+    const QByteArray text = bytesOf(path);
+    EXPECT_TRUE(text.startsWith("; cabe\xE7" "alho\r\n"));
+    EXPECT_EQ(text.count('\n'), 1 + qsizetype(sections.size()) + qsizetype(model.size()));
+}
+
+} // namespace

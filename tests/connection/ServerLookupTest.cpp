@@ -1,0 +1,1 @@
+// Lookup client tests.
