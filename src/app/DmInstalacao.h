@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/ConnectedModule.h"
+#include "data/CachedDataSet.h"
 
 class TdmInstalacao;
 extern TdmInstalacao* dmInstalacao;
@@ -9,5 +10,10 @@ extern TdmInstalacao* dmInstalacao;
 class TdmInstalacao : public ConnectedModule<TdmInstalacao, dmInstalacao>
 {
 public:
-    TdmInstalacao() : ConnectedModule("TdmInstalacao") {}
+    TdmInstalacao();
+
+    CachedDataSet cdsEmpresa;
+    CachedDataSet cdsConfigFiscal;
+    // Any statement given at run time.
+    CachedDataSet cdsAux;
 };

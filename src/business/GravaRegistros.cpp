@@ -4,16 +4,21 @@
 #include "data/CachedDataSet.h"
 #include "ui/ErrorHandler.h"
 
-bool saveDataSet(CachedDataSet& dataSet, const std::function<void(const QString&)>& reportError)
+bool saveDataSet(CachedDataSet& dataSet, const std::function<void(const QString&)>& reportError, QString* reason)
 {
     try {
         dataSet.post();
         const CachedDataSet::ApplyResult result = dataSet.applyUpdates();
-        if (!result.applied)
+        if (!result.applied) {
             dataSet.cancelUpdates();
+            if (reason)
+                *reason = result.error;
+        }
         dataSet.close();
         return result.applied;
     } catch (const std::exception& error) {
+        if (reason)
+            *reason = ui::errorMessage(error);
         reportError(QStringLiteral("Erro na função [fGravaRegistros]: ") + ui::errorMessage(error));
         return false;
     }

@@ -11,7 +11,9 @@ class CachedDataSet;
 // change nothing is stored, the pending changes are dropped and the result is
 // false; the refusal itself is not shown. Any other error is reported with
 // "Erro na função [fGravaRegistros]: " and its text, and gives false.
-bool saveDataSet(CachedDataSet& dataSet, const std::function<void(const QString&)>& reportError);
+// `reason`, when given, receives why the save failed (the refusal or the error).
+bool saveDataSet(CachedDataSet& dataSet, const std::function<void(const QString&)>& reportError,
+                 QString* reason = nullptr);
 
 // The save reporting in the error box of the rules module's `msg`.
 bool fGravaRegistros(CachedDataSet& vCds);

@@ -1,0 +1,194 @@
+#include "app/Instalacao.h"
+
+#include "app/AsciiCase.h"
+#include "app/ConfigCaixa.h"
+#include "app/DmInstalacao.h"
+#include "business/GravaRegistros.h"
+#include "connection/ApplicationFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Null, no character, or only the blanks the database pads a CHAR column with.
+bool isEmptyColumn(const DbValue& value)
+{
+    return value.isNull() || value.toText().trimmed().isEmpty();
+}
+
+void fillIfEmpty(CachedDataSet& target, const char* column, const DbValue& source)
+{
+    if (isEmptyColumn(target.value(QString::fromLatin1(column))))
+        target.setValue(QString::fromLatin1(column), source);
+}
+
+int countOf(CachedDataSet& aux, const QString& sql)
+{
+    aux.close();
+    aux.setCommandText(sql);
+    aux.open();
+    const int n = int(aux.value(QStringLiteral("n")).toInt());
+    aux.close();
+    return n;
+}
+
+} // namespace
+
+bool TInstalacao::CarregaListaDeEmpresas()
+{
+    ListaCodEmpresa.clear();
+    ListaNomeEmpresa.clear();
+    CachedDataSet& aux = dmInstalacao->cdsAux;
+    aux.close();
+    aux.setCommandText(QStringLiteral("select codempresa, razaosocial from empresa"));
+    aux.open();
+    if (aux.isEmpty()) {
+        aux.close();
+        return false;
+    }
+    for (aux.first(); !aux.eof(); aux.next()) {
+        ListaCodEmpresa.append(aux.text(QStringLiteral("codempresa")));
+        ListaNomeEmpresa.append(aux.text(QStringLiteral("razaosocial")));
+    }
+    aux.close();
+    return true;
+}
+
+void TInstalacao::AbreDadosEmpresa(int vCod)
+{
+    CodEmpresa = vCod;
+    const TConfigCaixa config;
+    ModeloImpressora = config.GetImpressoraSAT();
+    CaminhoImpressora = config.GetCaminhoSAT();
+
+    CachedDataSet& empresa = dmInstalacao->cdsEmpresa;
+    empresa.close();
+    empresa.setParam(QStringLiteral("codempresa"), CodEmpresa);
+    empresa.open();
+    if (empresa.recordCount() == 1) {
+        RazaoSocial = empresa.text(QStringLiteral("RAZAOSOCIAL"));
+        Fantasia = empresa.text(QStringLiteral("NOMEFANTASIA"));
+        CNPJ = empresa.text(QStringLiteral("CNPJ"));
+        IE = empresa.text(QStringLiteral("IE"));
+    } else {
+        // The company vanished since the list was read.
+        RazaoSocial.clear();
+        Fantasia.clear();
+        CNPJ.clear();
+        IE.clear();
+        ACSign.clear();
+        CaminhoArquivo.clear();
+        CodAtivacao.clear();
+    }
+    AbreConfigFiscal();
+}
+
+void TInstalacao::AbreConfigFiscal()
+{
+    const CachedDataSet& empresa = dmInstalacao->cdsEmpresa;
+    CachedDataSet& fiscal = dmInstalacao->cdsConfigFiscal;
+    fiscal.close();
+    fiscal.setParam(QStringLiteral("codempresa"), CodEmpresa);
+    fiscal.open();
+    if (fiscal.isEmpty()) {
+        fiscal.append();
+        fiscal.setValue(QStringLiteral("CODEMPRESA"), empresa.value(QStringLiteral("CODEMPRESA")));
+    } else {
+        fiscal.first();
+        fiscal.edit();
+    }
+    fillIfEmpty(fiscal, "CODATIVACAOSAT", empresa.value(QStringLiteral("CODATIVACAO")));
+    ACOld = empresa.text(QStringLiteral("ASSINATURAAC"));
+    fillIfEmpty(fiscal, "ASSINATURASAT", empresa.value(QStringLiteral("ASSINATURAAC")));
+    fillIfEmpty(fiscal, "PATHSAT", empresa.value(QStringLiteral("CAMARQSAT")));
+    fillIfEmpty(fiscal, "VERSAOSAT", QStringLiteral("0.08"));
+
+    ACSign = fiscal.text(QStringLiteral("ASSINATURASAT"));
+    CaminhoArquivo = fiscal.text(QStringLiteral("PATHSAT"));
+    CodAtivacao = fiscal.text(QStringLiteral("CODATIVACAOSAT"));
+    VersaoSAT = fiscal.text(QStringLiteral("VERSAOSAT"));
+}
+
+void TInstalacao::CalculaCadastrosIncompletos()
+{
+    CachedDataSet& aux = dmInstalacao->cdsAux;
+    ProdSemNCM = countOf(aux, QStringLiteral("select count(codigo) as n from produto where ncm = '' or ncm is null"));
+    ProdSemCFOPSAT =
+        countOf(aux, QStringLiteral("select count(codigo) as n from produto where cfopsat = '' or cfopsat is null"));
+    ProdSemICMSSAT = countOf(
+        aux, QStringLiteral("select count(codigo) as n from produto where trib_icms_sat = '' or trib_icms_sat is null"));
+    ProdSemUnidade =
+        countOf(aux, QStringLiteral("select count(codigo) as n from produto where unidade = '' or unidade is null"));
+}
+
+void TInstalacao::reopenConfigFiscal()
+{
+    // A save after an earlier one in the same run: the record was applied and
+    // closed, so read it again (it exists now) and write the values anew.
+    CachedDataSet& fiscal = dmInstalacao->cdsConfigFiscal;
+    fiscal.setParam(QStringLiteral("codempresa"), CodEmpresa);
+    fiscal.open();
+    if (fiscal.isEmpty()) {
+        fiscal.append();
+        fiscal.setValue(QStringLiteral("CODEMPRESA"), CodEmpresa);
+    } else {
+        fiscal.first();
+        fiscal.edit();
+    }
+}
+
+bool TInstalacao::SalvaDados()
+{
+    const TConfigCaixa config;
+    config.SetCodEmpresa(CodEmpresa);
+    config.SetNomeEmpresa(RazaoSocial);
+    config.SetSAT(SAT);
+    config.SetNFCImpre(SAT);
+    config.SetCaminhoSAT(CaminhoImpressora);
+    config.SetImpressoraSAT(ModeloImpressora);
+    config.SetImpressaoPrincipal(true);
+
+    CachedDataSet& fiscal = dmInstalacao->cdsConfigFiscal;
+    if (!fiscal.active())
+        reopenConfigFiscal();
+    fiscal.edit();
+    fiscal.setValue(QStringLiteral("ASSINATURASAT"), ACSign);
+    fiscal.setValue(QStringLiteral("CODATIVACAOSAT"), CodAtivacao);
+    fiscal.setValue(QStringLiteral("PATHSAT"), CaminhoArquivo);
+    fiscal.setValue(QStringLiteral("VERSAOSAT"), VersaoSAT);
+
+    // The window tells the user why, so the save itself shows nothing.
+    MotivoFalha.clear();
+    return saveDataSet(fiscal, [](const QString&) {}, &MotivoFalha);
+}
+
+bool TInstalacao::EscreveDll(const QString& vCam)
+{
+    if (!QFileInfo(vCam).isFile())
+        return false;
+    try {
+        const QString vLoc = application_folder::file(QStringLiteral("dllsat.dll"));
+        if (asciiLower(vCam) == asciiLower(vLoc))
+            return true;
+        QFile source(vCam);
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        // Written beside the destination and moved over it: a failed copy
+        // leaves an installed library as it was.
+        QSaveFile target(vLoc);
+        if (!target.open(QIODevice::WriteOnly))
+            return false;
+        while (!source.atEnd()) {
+            const QByteArray chunk = source.read(1 << 20);
+            if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+                return false;
+            if (target.write(chunk) != chunk.size())
+                return false;
+        }
+        return target.commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The assistant's controller: every value its pages show and collect, the
+// company list, the issuer with its fiscal configuration, the product counts,
+// and the save to the settings files and the database.
+class TInstalacao
+{
+public:
+    bool SAT = false;
+    QString ModeloImpressora;
+    QString CaminhoImpressora;
+    int CodEmpresa = 0;
+    QString RazaoSocial;
+    QString Fantasia;
+    QString CNPJ;
+    QString IE;
+    QString ACSign;
+    QString ACOld;
+    QString CodAtivacao;
+    QString CaminhoArquivo;
+    QString VersaoSAT;
+    int ProdSemNCM = 0;
+    int ProdSemICMSSAT = 0;
+    int ProdSemCFOPSAT = 0;
+    int ProdSemUnidade = 0;
+    QStringList ListaCodEmpresa;
+    QStringList ListaNomeEmpresa;
+
+    // Every company in the database's order; false (lists empty) when none.
+    bool CarregaListaDeEmpresas();
+    // Chooses the issuer: its data, the printer settings and its fiscal
+    // configuration, left open for editing until SalvaDados.
+    void AbreDadosEmpresa(int vCod);
+    void CalculaCadastrosIncompletos();
+    // Writes the settings files, then the fiscal configuration. False when the
+    // database did not store it; MotivoFalha then says why. A settings file
+    // that cannot be written raises an error before the database is touched.
+    bool SalvaDados();
+    QString MotivoFalha;
+    // Installs the SAT maker's library as dllsat.dll beside the executable.
+    bool EscreveDll(const QString& vCam);
+
+private:
+    void AbreConfigFiscal();
+    void reopenConfigFiscal();
+};

@@ -1,0 +1,170 @@
+#include "app/DmInstalacao.h"
+#include "app/Instalacao.h"
+#include "connection/DmConexao.h"
+#include "support/MessageRecorder.h"
+#include "support/TempAppFolder.h"
+#include "support/TempDatabase.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class InstalacaoTest : public ::testing::Test
+{
+protected:
+    InstalacaoTest()
+    {
+        db.runScript(QStringLiteral(
+            "INSERT INTO EMPRESA (CODEMPRESA, RAZAOSOCIAL, NOMEFANTASIA, CNPJ, IE, ASSINATURAAC, CODATIVACAO, CAMARQSAT)"
+            " VALUES (1, 'Mercado Bom Preço Ltda', 'Bom Preço', '12.345.678/0001-90', '123456789110', 'ASSINATURA-1',"
+            " '123456789012345', 'C:\\SAT\\ARQUIVOS');\n"
+            "INSERT INTO EMPRESA (CODEMPRESA, RAZAOSOCIAL, CNPJ, ASSINATURAAC, CODATIVACAO, CAMARQSAT)"
+            " VALUES (2, 'Padaria São João', '98.765.432/0001-10', 'ASSINATURA-2', '987654', 'D:\\SAT');\n"
+            "INSERT INTO EMPRESA (CODEMPRESA, RAZAOSOCIAL) VALUES (3, 'Açougue Central');\n"
+            "INSERT INTO CONFIG_FISCAL (CODEMPRESA, ASSINATURASAT, CODATIVACAOSAT, PATHSAT, VERSAOSAT)"
+            " VALUES (1, '', NULL, '', '');\n"
+            "INSERT INTO CONFIG_FISCAL (CODEMPRESA, ASSINATURASAT, CODATIVACAOSAT, PATHSAT, VERSAOSAT)"
+            " VALUES (3, 'PROPRIA', '1111', 'E:\\SAT', '0.07');\n"));
+        EXPECT_TRUE(conexao.ConectaLocal(db.path()));
+        conexao.FBConnection.close();
+        db.pointAt(other);
+        folder.write(QStringLiteral("Config.ini"), QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%1\r\n").arg(db.path()));
+    }
+
+    DbRow fiscalRow(int code)
+    {
+        const DbResult r = other.execute(
+            QStringLiteral("SELECT ASSINATURASAT, CODATIVACAOSAT, PATHSAT, VERSAOSAT FROM CONFIG_FISCAL WHERE CODEMPRESA = ?"),
+            {code});
+        return r.rows.empty() ? DbRow() : r.rows[0];
+    }
+
+    TempAppFolder folder;
+    TempDatabase db;
+    MessageRecorder messages;
+    TDmConexao conexao;
+    TdmInstalacao modulo;
+    DbConnection other{QStringLiteral("outro caixa")};
+    TInstalacao instalacao;
+};
+
+TEST_F(InstalacaoTest, ListsEveryCompanyInParallelLists)
+{
+    ASSERT_TRUE(instalacao.CarregaListaDeEmpresas());
+    EXPECT_EQ(instalacao.ListaCodEmpresa, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(instalacao.ListaNomeEmpresa.at(1), QStringLiteral("Padaria São João"));
+
+    other.execute(QStringLiteral("DELETE FROM CONFIG_FISCAL"));
+    other.execute(QStringLiteral("DELETE FROM EMPRESA"));
+    EXPECT_FALSE(instalacao.CarregaListaDeEmpresas());
+    EXPECT_TRUE(instalacao.ListaCodEmpresa.isEmpty());
+    EXPECT_TRUE(instalacao.ListaNomeEmpresa.isEmpty());
+}
+
+TEST_F(InstalacaoTest, EmptyFiscalColumnsAreFilledFromTheCompanyAndSaved)
+{
+    folder.write(QStringLiteral("Config.ini"),
+                 QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\n[SAT]\r\nIMPRESSORA=BEMATECH\r\nCAMINHO=\\\\PC\\BEMA\r\n"));
+    instalacao.AbreDadosEmpresa(1);
+    EXPECT_EQ(instalacao.RazaoSocial, QStringLiteral("Mercado Bom Preço Ltda"));
+    EXPECT_EQ(instalacao.Fantasia, QStringLiteral("Bom Preço"));
+    EXPECT_EQ(instalacao.ModeloImpressora, QStringLiteral("BEMATECH"));
+    EXPECT_EQ(instalacao.CaminhoImpressora, QStringLiteral("\\\\PC\\BEMA"));
+    EXPECT_EQ(instalacao.ACOld, QStringLiteral("ASSINATURA-1"));
+    EXPECT_EQ(instalacao.ACSign, QStringLiteral("ASSINATURA-1"));
+    EXPECT_EQ(instalacao.CodAtivacao, QStringLiteral("1234567890"));  // cut to the column's 10 characters
+    EXPECT_EQ(instalacao.CaminhoArquivo, QStringLiteral("C:\\SAT\\ARQUIVOS"));
+    EXPECT_EQ(instalacao.VersaoSAT, QStringLiteral("0.08"));
+
+    instalacao.SAT = true;
+    instalacao.ModeloImpressora = QStringLiteral("epson");
+    instalacao.CaminhoImpressora = QStringLiteral("\\\\CAIXA01\\EPSON");
+    ASSERT_TRUE(instalacao.SalvaDados()) << instalacao.MotivoFalha.toStdString();
+    const DbRow row = fiscalRow(1);
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(row[0].toText(), QStringLiteral("ASSINATURA-1"));
+    EXPECT_EQ(row[1].toText(), QStringLiteral("1234567890"));
+    EXPECT_EQ(row[2].toText(), QStringLiteral("C:\\SAT\\ARQUIVOS"));
+    EXPECT_EQ(row[3].toText(), QStringLiteral("0.08 "));
+
+    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("Config.ini"))),
+              QByteArray("[CONEXAO]\r\nTIPO=LOCAL\r\n[SAT]\r\nIMPRESSORA=EPSON\r\nCAMINHO=\\\\CAIXA01\\EPSON\r\n"
+                         "[EMPRESA]\r\nCODIGO=1\r\nNOME=Mercado Bom Pre\xE7o Ltda\r\n"));
+    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("ConfigCAIXA.ini"))),
+              QByteArray("[NFC]\r\nSAT=SIM\r\nNFCIMPRE=SIM\r\n[CAIXA]\r\nIMPRESSAOPRINCIPAL=SIM\r\n"));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(InstalacaoTest, ACompanyWithoutFiscalRowGetsOneAtSave)
+{
+    instalacao.AbreDadosEmpresa(2);
+    instalacao.ACSign = QStringLiteral("NOVA ASSINATURA");
+    ASSERT_TRUE(instalacao.SalvaDados());
+    const DbRow row = fiscalRow(2);
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(row[0].toText(), QStringLiteral("NOVA ASSINATURA"));
+    EXPECT_EQ(row[1].toText(), QStringLiteral("987654"));
+    EXPECT_EQ(row[2].toText(), QStringLiteral("D:\\SAT"));
+    EXPECT_EQ(row[3].toText(), QStringLiteral("0.08 "));
+
+    // Saving again in the same run stores the values again.
+    instalacao.CaminhoArquivo = QStringLiteral("F:\\SAT");
+    ASSERT_TRUE(instalacao.SalvaDados()) << instalacao.MotivoFalha.toStdString();
+    EXPECT_EQ(fiscalRow(2)[2].toText(), QStringLiteral("F:\\SAT"));
+}
+
+TEST_F(InstalacaoTest, StoredFiscalValuesAreKeptAsTheyAre)
+{
+    instalacao.AbreDadosEmpresa(3);
+    EXPECT_EQ(instalacao.ACSign, QStringLiteral("PROPRIA"));
+    EXPECT_EQ(instalacao.ACOld, QString());
+    EXPECT_EQ(instalacao.VersaoSAT.trimmed(), QStringLiteral("0.07"));
+    ASSERT_TRUE(instalacao.SalvaDados());
+    EXPECT_EQ(fiscalRow(3)[3].toText(), QStringLiteral("0.07 "));
+}
+
+TEST_F(InstalacaoTest, ACompanyThatVanishedGivesEmptyIssuerValues)
+{
+    ASSERT_TRUE(instalacao.CarregaListaDeEmpresas());
+    other.execute(QStringLiteral("DELETE FROM CONFIG_FISCAL WHERE CODEMPRESA = 3"));
+    other.execute(QStringLiteral("DELETE FROM EMPRESA WHERE CODEMPRESA = 3"));
+    instalacao.AbreDadosEmpresa(3);
+    EXPECT_EQ(instalacao.RazaoSocial, QString());
+    EXPECT_EQ(instalacao.CNPJ, QString());
+    EXPECT_EQ(instalacao.ACSign, QString());
+    EXPECT_EQ(instalacao.CodAtivacao, QString());
+}
+
+TEST_F(InstalacaoTest, ASaveTheDatabaseRefusesIsReportedWithItsReason)
+{
+    instalacao.AbreDadosEmpresa(3);
+    other.execute(QStringLiteral("UPDATE CONFIG_FISCAL SET PATHSAT = 'OUTRO CAIXA' WHERE CODEMPRESA = 3"));
+    instalacao.CaminhoArquivo = QStringLiteral("MEU CAIXA");
+    EXPECT_FALSE(instalacao.SalvaDados());
+    EXPECT_TRUE(instalacao.MotivoFalha.contains(QStringLiteral("CONFIG_FISCAL"))) << instalacao.MotivoFalha.toStdString();
+    EXPECT_EQ(fiscalRow(3)[2].toText(), QStringLiteral("OUTRO CAIXA"));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("ConfigCAIXA.ini"))));  // files come first
+}
+
+TEST_F(InstalacaoTest, CountsTheIncompleteProducts)
+{
+    db.runScript(QStringLiteral(
+        "INSERT INTO PRODUTO (ID, CODIGO, NCM, CFOPSAT, TRIB_ICMS_SAT, UNIDADE) VALUES (1, '1', NULL, '5102', '102', 'UN');\n"
+        "INSERT INTO PRODUTO (ID, CODIGO, NCM, CFOPSAT, TRIB_ICMS_SAT, UNIDADE) VALUES (2, '2', '        ', '', NULL, 'UN');\n"
+        "INSERT INTO PRODUTO (ID, CODIGO, NCM, CFOPSAT, TRIB_ICMS_SAT, UNIDADE) VALUES (3, '3', '17019900', NULL, '', '  ');\n"));
+    instalacao.CalculaCadastrosIncompletos();
+    EXPECT_EQ(instalacao.ProdSemNCM, 2);
+    EXPECT_EQ(instalacao.ProdSemCFOPSAT, 2);
+    EXPECT_EQ(instalacao.ProdSemICMSSAT, 2);
+    EXPECT_EQ(instalacao.ProdSemUnidade, 1);
+}
+
+} // namespace
