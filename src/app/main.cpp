@@ -1,7 +1,14 @@
-#include "app/ui/ModuleSet.h"
 #include "app/ui/FrPrincipal.h"
+#include "app/ui/ModuleSet.h"
+#include "connection/ConectaBD.h"
+#include "connection/ui/FrConfigConexao.h"
+#include "ui/FileDialogs.h"
+#include "ui/Termination.h"
 #include "ui/widgets/GuardedApplication.h"
+#include "ui/widgets/QtFileDialogs.h"
 #include "ui/widgets/WidgetMessagePresenter.h"
+
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -9,10 +16,16 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Assistente SAT"));
     ui::WidgetMessagePresenter messages;
     ui::setMessagePresenter(&messages);
+    ui::QtFileDialogs fileDialogs;
+    ui::setFileDialogs(&fileDialogs);
+    setConnectionDialogOpener(&openConnectionDialog);
+    // The program ends once the step that asked for it has finished.
+    ui::setTerminationHandler([] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
 
     ModuleSet modules;
     modules.mainWindow().show();
     const int result = QApplication::exec();
     ui::setMessagePresenter(nullptr);
+    ui::setFileDialogs(nullptr);
     return result;
 }

@@ -2,15 +2,18 @@
 
 #include "connection/ApplicationFolder.h"
 
-#include <QSettings>
+#include "connection/IniFile.h"
+#include "data/Win1252.h"
 
 namespace app_settings {
 
 QString value(const QString& group, const QString& key, const QString& defaultValue)
 {
-    QSettings settings(application_folder::file(FileName), QSettings::IniFormat);
-    settings.beginGroup(group);
-    return settings.value(key, defaultValue).toString();
+    // Read afresh every time through the suite's INI layer; this file is
+    // UTF-8, and that layer hands back the file's bytes unchanged.
+    const QString stored = QString::fromUtf8(
+        win1252::encode(ini_file::read(application_folder::file(FileName), group, key)));
+    return stored.isEmpty() ? defaultValue : stored;
 }
 
 QString adminPassword()

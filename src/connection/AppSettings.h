@@ -4,8 +4,8 @@
 
 // The program's own settings: service addresses, credentials and the database
 // administrator password, with built-in defaults. They live in `assistente.ini`
-// beside the executable (UTF-8 INI, read afresh at every call); a missing file
-// or key gives the default.
+// beside the executable (UTF-8 INI, values without quotes, read afresh at
+// every call); a missing file, key or empty value gives the default.
 namespace app_settings {
 
 inline const QString FileName = QStringLiteral("assistente.ini");
