@@ -1,0 +1,103 @@
+#include "connection/HttpGet.h"
+
+#include "connection/AppSettings.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Errors below 200 are the connection's (and the proxy's); the others come
+// with an answer whose body still counts.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+}
+
+// The body as UTF-8, for the JSON reader; a charset named by the answer wins.
+QByteArray bodyAsUtf8(QNetworkReply& reply, const QByteArray& body)
+{
+    const QString contentType = reply.header(QNetworkRequest::ContentTypeHeader).toString();
+    const qsizetype at = contentType.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return body;
+    QString charset = contentType.mid(at + 8).section(QLatin1Char(';'), 0, 0).trimmed();
+    charset.remove(QLatin1Char('"'));
+    QStringDecoder decoder(charset.toLatin1().constData());
+    if (!decoder.isValid() || charset.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0)
+        return body;
+    return QString(decoder(body)).toUtf8();
+}
+
+} // namespace
+
+void setQueryParameter(QUrl& url, const QString& name, const QString& value)
+{
+    url.setQuery(name + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value)), QUrl::StrictMode);
+}
+
+HttpAnswer blockingGet(const QUrl& url, const QString& user, const QString& password)
+{
+    QNetworkRequest request(url);
+    const QByteArray credentials = (user + QLatin1Char(':') + password).toUtf8();
+    request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
+    request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,");
+    request.setRawHeader("Accept-Charset", "utf-8, *;q=0.8");
+
+    const int timeoutSeconds = app_settings::requestTimeoutSeconds();
+    QNetworkAccessManager manager;
+    const std::unique_ptr<QNetworkReply> reply(manager.get(request));
+
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        if (reply->isFinished())
+            return;
+        timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(timeoutSeconds * 1000);
+    // The user waits like on any other blocking call; the network and, in
+    // tests, a loopback server in this thread keep being served.
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    deadline.stop();
+
+    HttpAnswer answer;
+    const bool gotStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (timedOut || !gotStatus || isTransportError(reply->error())) {
+        answer.failure = timedOut ? QStringLiteral("Tempo esgotado: %1 não respondeu em %2 s.")
+                                        .arg(reply->url().host())
+                                        .arg(timeoutSeconds)
+                                  : reply->errorString();
+        return answer;
+    }
+    answer.answered = true;
+    answer.utf8Body = bodyAsUtf8(*reply, reply->readAll());
+    return answer;
+}
+
+std::optional<QString> jsonTextMember(const QByteArray& utf8Body, const QString& member)
+{
+    if (utf8Body.isEmpty())
+        return std::nullopt;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8Body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonValue value = document.object().value(member);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// What a web service answered, whatever the HTTP status: the body as UTF-8,
+// or why no answer came (refused, unreachable, reset, timed out).
+struct HttpAnswer
+{
+    bool answered = false;
+    QByteArray utf8Body;
+    QString failure;
+};
+
+// A GET with basic authentication and the Accept headers the suite's services
+// expect. Blocks, without taking user input, until the answer arrives or the
+// time-out of the settings passes.
+HttpAnswer blockingGet(const QUrl& url, const QString& user, const QString& password);
+
+// `?name=value` with the value percent-encoded, so that '+', '&' and the like
+// reach a server reading the query as a form unchanged.
+void setQueryParameter(QUrl& url, const QString& name, const QString& value);
+
+// The text member of a JSON object; empty when the body is not JSON, not an
+// object, or has no such text member.
+std::optional<QString> jsonTextMember(const QByteArray& utf8Body, const QString& member);
