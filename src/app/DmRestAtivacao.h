@@ -2,8 +2,18 @@
 
 #include "connection/ConnectedModule.h"
 
+#include <stdexcept>
+
 class TdmRestAtivacao;
 extern TdmRestAtivacao* dmRestAtivacao;
+
+// The signing service could not be reached: refused, unreachable, reset or no
+// answer in time. The text is the failure's own.
+class SignatureTransportError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Client of the AC signature web service. Created after the main window, so
 // the window may use it from its first showing on, never while it is built.
@@ -11,4 +21,15 @@ class TdmRestAtivacao : public ConnectedModule<TdmRestAtivacao, dmRestAtivacao>
 {
 public:
     TdmRestAtivacao() : ConnectedModule("TdmRestAtivacao") {}
+
+    // The service's text for the CNPJ (the signature, or its own explanation);
+    // "Erro no JSON" when the answer is not a JSON object with a text
+    // `retorno`. Throws SignatureTransportError when no answer came.
+    QString RequestAcSign(const QString& vCnpj) const;
 };
+
+// Whether the workstation reports a connection to a network beyond itself.
+// An error while asking shows an error box and gives false.
+bool fVerificaInternet();
+// Tests decide the answer; an empty function restores the system's.
+void setInternetProbe(std::function<bool()> probe);

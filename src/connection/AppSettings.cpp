@@ -47,6 +47,21 @@ QString serverLookupPassword()
     return value(QStringLiteral("ConexaoServidor"), QStringLiteral("Password"), QStringLiteral("#Ferlup3817"));
 }
 
+QString signatureServiceUrl()
+{
+    return value(QStringLiteral("AssinaturaAC"), QStringLiteral("BaseUrl"), QStringLiteral("http://localhost:450/AssinaturaAc"));
+}
+
+QString signatureServiceUser()
+{
+    return value(QStringLiteral("AssinaturaAC"), QStringLiteral("User"), QStringLiteral("Dramel"));
+}
+
+QString signatureServicePassword()
+{
+    return value(QStringLiteral("AssinaturaAC"), QStringLiteral("Password"), QStringLiteral("#Ferlup3817"));
+}
+
 int requestTimeoutSeconds()
 {
     bool ok = false;

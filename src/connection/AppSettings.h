@@ -26,6 +26,10 @@ QString sqlServerOdbcDriver();
 QString serverLookupBaseUrl();
 // [ConexaoServidor] Password: its basic-authentication password.
 QString serverLookupPassword();
+// [AssinaturaAC] BaseUrl, User, Password: the AC signature service.
+QString signatureServiceUrl();
+QString signatureServiceUser();
+QString signatureServicePassword();
 // [Rede] TimeoutSeconds: how long a web request may wait for its answer.
 int requestTimeoutSeconds();
 

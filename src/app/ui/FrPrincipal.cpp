@@ -1,25 +1,401 @@
 #include "app/ui/FrPrincipal.h"
 
+#include "app/DmRestAtivacao.h"
+#include "app/Instalacao.h"
+#include "app/ListaImpressao.h"
+#include "app/ui/DropDownField.h"
+#include "app/ui/QtPrinterSource.h"
+#include "connection/ConectaBD.h"
 #include "data/DataModule.h"
+#include "data/Win1252.h"
+#include "ui/ErrorHandler.h"
+#include "ui/FileDialogs.h"
+#include "ui/Messages.h"
+#include "ui/Termination.h"
+#include "ui/widgets/GradientButton.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStringListModel>
+#include <QTimer>
 
 TfrPrincipal* frPrincipal = nullptr;
 
-TfrPrincipal::TfrPrincipal(QWidget* parent) : QWidget(parent)
+namespace {
+
+const QString kFalhaInternet = QStringLiteral("Falha de conexão com a internet");
+const QString kErroJson = QStringLiteral("Erro no JSON");
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+
+TfrPrincipal::CorrectionWindowFactory& correctionFactory()
+{
+    static TfrPrincipal::CorrectionWindowFactory factory;
+    return factory;
+}
+
+void paint(QLabel* label, const QString& text, const QColor& colour)
+{
+    label->setText(text);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+// Shows the field's alert when it is empty (blanks count as filled).
+bool required(const QString& text, QLabel* alert)
+{
+    alert->setVisible(text.isEmpty());
+    return !text.isEmpty();
+}
+
+QString windowStyle()
+{
+    return QStringLiteral(
+        "TfrPrincipal { background: rgb(30,33,77); }"
+        "QLabel { color: white; }"
+        "QLabel[role=\"heading\"] { font-size: 20px; font-weight: bold; }"
+        "QLabel[role=\"alert\"] { color: rgb(255,200,60); }"
+        "QFrame[role=\"panel\"] { border: 1px solid rgb(90,110,170); border-radius: 6px; background: rgb(38,42,96); }"
+        "QLineEdit, QPlainTextEdit { background: white; color: black; border: 1px solid rgb(120,130,170); padding: 2px; }"
+        "QListView[role=\"dropdown\"] { background: white; color: black; border: 1px solid rgb(120,130,170); }"
+        "QListView[role=\"dropdown\"]::item:selected { background: rgb(0,120,160); color: white; }");
+}
+
+} // namespace
+
+void TfrPrincipal::setCorrectionWindowFactory(CorrectionWindowFactory factory)
+{
+    correctionFactory() = std::move(factory);
+}
+
+TfrPrincipal::TfrPrincipal(std::unique_ptr<PrinterSource> printers, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      oInstalacao(std::make_unique<TInstalacao>()),
+      m_printerSource(printers ? std::move(printers) : std::make_unique<QtPrinterSource>()),
+      m_empresas(new QStringListModel(this)),
+      m_modelos(new QStringListModel({QString(), QStringLiteral("BEMATECH"), QStringLiteral("DARUMA"),
+                                      QStringLiteral("DIEBOLD"), QStringLiteral("ELGIN"), QStringLiteral("EPSON"),
+                                      QStringLiteral("TEXTO")},
+                                     this)),
+      m_caminhos(new QStringListModel(this))
 {
     claimInstance(frPrincipal, this, "TfrPrincipal");
     setObjectName(QStringLiteral("frPrincipal"));
     setWindowTitle(QStringLiteral("Assistente de Configuração SAT"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(windowStyle());
     setFixedSize(790, 544);
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Assistente de Configuração SAT"), this);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+    oInstalacao->SAT = true;
+
+    buildPrincipalPages(this, m_pages);
+    m_pages.razaoSocial->setModel(m_empresas);
+    m_pages.modImpressora->setModel(m_modelos);
+    m_pages.modImpressora->fitHeight(7 * 21);
+    m_pages.camImpressora->setModel(m_caminhos);
+
+    connect(m_pages.btnAvancar, &QAbstractButton::clicked, this, [this] { ui::runUserAction([this] { Avancar(); }); });
+    connect(m_pages.btnVoltar, &QAbstractButton::clicked, this, [this] { ui::runUserAction([this] { Retornar(); }); });
+    connect(m_pages.razaoSocial, &DropDownField::rowChosen, this,
+            [this](int row) { ui::runUserAction([this, row] { escolheEmissor(row); }); });
+    connect(m_pages.lblCliqueAqui, &QLabel::linkActivated, this, [this] { ui::runUserAction([this] { GeraACSign(); }); });
+    connect(m_pages.btnSalvarAssinatura, &QAbstractButton::clicked, this,
+            [this] { ui::runUserAction([this] { SalvaAcSignTxt(); }); });
+    connect(m_pages.btnLocalizarPasta, &QAbstractButton::clicked, this,
+            [this] { ui::runUserAction([this] { localizaPasta(); }); });
+    connect(m_pages.btnAdicionarDll, &QAbstractButton::clicked, this,
+            [this] { ui::runUserAction([this] { adicionaDll(); }); });
+    connect(m_pages.btnCorrecaoProdutos, &QAbstractButton::clicked, this,
+            [this] { ui::runUserAction([this] { abreCorrecaoProdutos(); }); });
+    auto* copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this);
+    copy->setContext(Qt::WindowShortcut);
+    connect(copy, &QShortcut::activated, this, [this] { acCopiaACSignOld(); });
+
+    m_pages.btnVoltar->hide();
+    mostraPagina();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 TfrPrincipal::~TfrPrincipal()
 {
     releaseInstance(frPrincipal, this);
+}
+
+void TfrPrincipal::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // After the window is on screen, so the connection's own dialogs can show.
+    QTimer::singleShot(0, this, [this] { ui::runUserAction([this] { primeiraExibicao(); }); });
+}
+
+void TfrPrincipal::primeiraExibicao()
+{
+    if (!fConectaBD()) {
+        ui::MessageBoxes().information(QStringLiteral("falha ao iniciar conexão"));
+        ui::requestTermination();
+        return;
+    }
+    LimpaEdits();
+    if (oInstalacao->CarregaListaDeEmpresas()) {
+        m_empresas->setStringList(oInstalacao->ListaNomeEmpresa);
+    } else {
+        m_empresas->setStringList({});
+        ui::MessageBoxes().information(QStringLiteral("Cadastro de empresas não encontrado. Verifique!"));
+    }
+    m_pages.razaoSocial->fitHeight(168);
+
+    oImpressoras = std::make_unique<TListaImpressao>(*m_printerSource, m_caminhos);
+    oImpressoras->DiferenciarImpLocal = false;
+    oImpressoras->ListarImpressoras();
+    m_pages.camImpressora->fitHeight(105);
+}
+
+void TfrPrincipal::LimpaEdits()
+{
+    for (QLineEdit* edit : {m_pages.edtRazaoSocial, m_pages.edtChaveAtivacao, m_pages.edtCaminhoSAT,
+                            m_pages.edtModImpressora, m_pages.edtCaminhoImpressora})
+        edit->clear();
+    m_pages.mmAssinaturaAC->clear();
+    for (QLabel* label : {m_pages.lblFantasia, m_pages.lblCNPJ, m_pages.lblIE, m_pages.lblCorrigeUnidade,
+                          m_pages.lblCorrigeNCM, m_pages.lblCorrigeCFOP, m_pages.lblCorrigeICMS,
+                          m_pages.lblCorrigeMensagem})
+        label->clear();
+}
+
+void TfrPrincipal::escolheEmissor(int row)
+{
+    m_pages.listaRazaoSocial->hide();
+    oInstalacao->AbreDadosEmpresa(oInstalacao->ListaCodEmpresa.at(row).toInt());
+    m_pages.edtRazaoSocial->setText(oInstalacao->RazaoSocial);
+    m_pages.lblFantasia->setText(oInstalacao->Fantasia);
+    m_pages.lblCNPJ->setText(oInstalacao->CNPJ);
+    m_pages.lblIE->setText(oInstalacao->IE);
+    m_pages.edtCaminhoImpressora->setText(oInstalacao->CaminhoImpressora);
+    m_pages.edtModImpressora->setText(oInstalacao->ModeloImpressora);
+}
+
+void TfrPrincipal::mostraPagina()
+{
+    m_pages.stack->setCurrentIndex(vPagina);
+    m_pages.btnVoltar->setVisible(vPagina > 0);
+    m_pages.btnAvancar->setText(vPagina == vLim ? QStringLiteral("Concluir") : QStringLiteral("Avançar"));
+}
+
+void TfrPrincipal::Avancar()
+{
+    if (vPagina == vLim) {
+        ui::requestTermination();
+        return;
+    }
+    if ((vPagina == 5 && !VerificaEmissor()) || (vPagina == 6 && !VerificaDadosSat()) ||
+        (vPagina == 7 && !VerificaImpressora()))
+        return;
+    if (!arriveAt(vPagina + 1))
+        return;
+    vPagina = std::min(vPagina + 1, vLim);
+    mostraPagina();
+}
+
+// The work done on the way into a page; false keeps the current page.
+bool TfrPrincipal::arriveAt(int page)
+{
+    switch (page) {
+    case 6:
+        if (oInstalacao->ACSign.isEmpty() && !vChaveGerada) {
+            vChaveGerada = true;
+            // A failed request is reported and the assistant still goes on.
+            ui::runUserAction([this] { GeraACSign(); });
+        }
+        if (m_pages.mmAssinaturaAC->toPlainText().isEmpty())
+            m_pages.mmAssinaturaAC->setPlainText(oInstalacao->ACSign);
+        if (m_pages.edtChaveAtivacao->text().isEmpty())
+            m_pages.edtChaveAtivacao->setText(oInstalacao->CodAtivacao);
+        if (m_pages.edtCaminhoSAT->text().isEmpty())
+            m_pages.edtCaminhoSAT->setText(oInstalacao->CaminhoArquivo);
+        return true;
+    case 7:
+        if (m_pages.edtModImpressora->text().isEmpty())
+            m_pages.edtModImpressora->setText(oInstalacao->ModeloImpressora);
+        if (m_pages.edtCaminhoImpressora->text().isEmpty())
+            m_pages.edtCaminhoImpressora->setText(oInstalacao->CaminhoImpressora);
+        return true;
+    case 8:
+        AjustaTelaCorrecaoProduto();
+        return true;
+    case 9:
+        if (!oInstalacao->SalvaDados()) {
+            ui::MessageBoxes().error(QStringLiteral("Os dados do SAT não foram gravados no banco de dados: ") +
+                                     oInstalacao->MotivoFalha);
+            return false;
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+void TfrPrincipal::Retornar()
+{
+    vPagina = std::max(vPagina - 1, 0);
+    mostraPagina();
+}
+
+bool TfrPrincipal::VerificaEmissor()
+{
+    const bool razao = required(m_pages.edtRazaoSocial->text(), m_pages.alrtRazaoSocial);
+    const bool cnpj = required(m_pages.lblCNPJ->text(), m_pages.alrtCNPJ);
+    const bool ie = required(m_pages.lblIE->text(), m_pages.alrtIE);
+    return razao && cnpj && ie;
+}
+
+bool TfrPrincipal::VerificaDadosSat()
+{
+    const QString chave = m_pages.edtChaveAtivacao->text();
+    const QString pasta = m_pages.edtCaminhoSAT->text();
+    const QString assinatura = m_pages.mmAssinaturaAC->toPlainText();
+    const bool chaveOk = required(chave, m_pages.alrtChaveSAT);
+    const bool pastaOk = required(pasta, m_pages.alrtPathSAT);
+    // One of the system's own failure texts is not a signature.
+    const bool isFailure = assinatura == kFalhaInternet || assinatura == kErroJson ||
+                           (!m_lastSignatureFailure.isEmpty() && assinatura == m_lastSignatureFailure);
+    const bool assinaturaOk = !assinatura.isEmpty() && !isFailure;
+    m_pages.alrtACSign->setVisible(!assinaturaOk);
+    if (chaveOk)
+        oInstalacao->CodAtivacao = chave;
+    if (pastaOk)
+        oInstalacao->CaminhoArquivo = pasta;
+    if (assinaturaOk)
+        oInstalacao->ACSign = assinatura;
+    return chaveOk && pastaOk && assinaturaOk;
+}
+
+bool TfrPrincipal::VerificaImpressora()
+{
+    const QString modelo = m_pages.edtModImpressora->text();
+    const QString caminho = m_pages.edtCaminhoImpressora->text();
+    const bool modeloOk = required(modelo, m_pages.alrtModImpressora);
+    const bool caminhoOk = required(caminho, m_pages.alrtCamImpressora);
+    if (modeloOk)
+        oInstalacao->ModeloImpressora = modelo;
+    if (caminhoOk)
+        oInstalacao->CaminhoImpressora = caminho;
+    return modeloOk && caminhoOk;
+}
+
+bool TfrPrincipal::SetMensagemCorrecao(int vCount, QLabel* vLbl, const QString& vNome)
+{
+    if (vCount < 1) {
+        paint(vLbl, QStringLiteral("Ok"), kGreen);
+        return false;
+    }
+    paint(vLbl, QString::number(vCount) + QStringLiteral(" itens ") + vNome, kRed);
+    return true;
+}
+
+void TfrPrincipal::AjustaTelaCorrecaoProduto()
+{
+    oInstalacao->CalculaCadastrosIncompletos();
+    // Every check runs: no short-circuit.
+    bool falhou = SetMensagemCorrecao(oInstalacao->ProdSemUnidade, m_pages.lblCorrigeUnidade,
+                                      QStringLiteral("sem unidade cadastrada"));
+    falhou |= SetMensagemCorrecao(oInstalacao->ProdSemNCM, m_pages.lblCorrigeNCM, QStringLiteral("sem NCM cadastrado"));
+    falhou |= SetMensagemCorrecao(oInstalacao->ProdSemCFOPSAT, m_pages.lblCorrigeCFOP,
+                                  QStringLiteral("sem CFOP cadastrado"));
+    falhou |= SetMensagemCorrecao(oInstalacao->ProdSemICMSSAT, m_pages.lblCorrigeICMS,
+                                  QStringLiteral("sem ICMS cadastrado"));
+    m_pages.btnCorrecaoProdutos->setVisible(falhou);
+    if (falhou) {
+        paint(m_pages.lblCorrigeMensagem,
+              QStringLiteral("Existem informações inconsistentes no cadastro de produto que podem impedir o "
+                             "funcionamento da rotina de emissão de cupons SAT. Verifique com o responsavel pelo "
+                             "cadastro de produtos. Clique no botão [Correção de produtos] para fazer ajustes no "
+                             "cadastro."),
+              kRed);
+    } else {
+        paint(m_pages.lblCorrigeMensagem,
+              QStringLiteral("Não foram encontrados inconsistencias no cadastro de produto. Prossiga com a "
+                             "configuração normalmente."),
+              kGreen);
+    }
+}
+
+void TfrPrincipal::abreCorrecaoProdutos()
+{
+    if (!m_correcao && correctionFactory())
+        m_correcao = correctionFactory()(this);
+    if (m_correcao)
+        m_correcao->exec();
+    AjustaTelaCorrecaoProduto();
+}
+
+void TfrPrincipal::GeraACSign()
+{
+    QString cnpj = m_pages.lblCNPJ->text();
+    for (const QChar ch : {QLatin1Char('.'), QLatin1Char(','), QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('-'),
+                           QLatin1Char(' ')})
+        cnpj.remove(ch);
+    if (!fVerificaInternet()) {
+        m_pages.mmAssinaturaAC->setPlainText(kFalhaInternet);
+        return;
+    }
+    try {
+        m_pages.mmAssinaturaAC->setPlainText(dmRestAtivacao->RequestAcSign(cnpj));
+    } catch (const SignatureTransportError& failure) {
+        m_lastSignatureFailure = ui::errorMessage(failure);
+        throw;
+    }
+}
+
+void TfrPrincipal::SalvaAcSignTxt()
+{
+    const QString path = ui::fileDialogs().saveFile(QStringLiteral("Salvar Assinatura SAT para arquivo"),
+                                                    QStringLiteral("AssinaturaSat"), QStringLiteral("txt"),
+                                                    QStringLiteral("Arquivo de Texto|*.txt"));
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    const QString text = m_pages.mmAssinaturaAC->toPlainText();
+    if (!text.isEmpty()) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            bytes += win1252::encode(line) + "\r\n";
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+void TfrPrincipal::acCopiaACSignOld()
+{
+    QGuiApplication::clipboard()->setText(oInstalacao->ACOld);
+}
+
+void TfrPrincipal::localizaPasta()
+{
+    const QString folder = ui::fileDialogs().pickFolder(QString());
+    if (!folder.isEmpty())
+        m_pages.edtCaminhoSAT->setText(folder);
+}
+
+void TfrPrincipal::adicionaDll()
+{
+    const QString file = ui::fileDialogs().openFile(QString(), QStringLiteral("Dinamic Link Library(DLL)|*.dll"));
+    if (file.isEmpty())
+        return;
+    ui::MessageBoxes().information(oInstalacao->EscreveDll(file)
+                                       ? QStringLiteral("Instalação de DLL com sucesso")
+                                       : QStringLiteral("Ocorreu um erro durante a instalação da dll"));
 }

@@ -1,17 +1,75 @@
 #pragma once
 
+#include "app/ListaImpressao.h"
+#include "app/ui/PrincipalPages.h"
+
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QLabel;
+class QStringListModel;
+class TInstalacao;
 class TfrPrincipal;
 extern TfrPrincipal* frPrincipal;
 
-// The assistant's main window: the first window created, so closing it ends
-// the program.
+// The assistant's main window: ten pages, one at a time, moved through with
+// "Voltar" and "Avançar". The first show connects to the database; leaving
+// the product page saves everything.
 class TfrPrincipal : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TfrPrincipal(QWidget* parent = nullptr);
+    // The printers come from the system unless a source is given (tests).
+    explicit TfrPrincipal(std::unique_ptr<PrinterSource> printers = nullptr, QWidget* parent = nullptr);
     ~TfrPrincipal() override;
+
+    int vPagina = 0;
+    const int vLim = 9;
+    bool vChaveGerada = false;
+    std::unique_ptr<TInstalacao> oInstalacao;
+    std::unique_ptr<TListaImpressao> oImpressoras;
+
+    void Avancar();
+    void Retornar();
+    bool VerificaEmissor();
+    bool VerificaDadosSat();
+    bool VerificaImpressora();
+    void LimpaEdits();
+    void AjustaTelaCorrecaoProduto();
+    bool SetMensagemCorrecao(int vCount, QLabel* vLbl, const QString& vNome);
+    void GeraACSign();
+    void SalvaAcSignTxt();
+    void acCopiaACSignOld();
+
+    // The product correction window, created on first use and shown modally.
+    using CorrectionWindowFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
+    static void setCorrectionWindowFactory(CorrectionWindowFactory factory);
+
+    const PrincipalPages& pages() const { return m_pages; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void primeiraExibicao();
+    void escolheEmissor(int row);
+    bool arriveAt(int page);
+    void mostraPagina();
+    void abreCorrecaoProdutos();
+    void localizaPasta();
+    void adicionaDll();
+
+    PrincipalPages m_pages;
+    std::unique_ptr<PrinterSource> m_printerSource;
+    QStringListModel* m_empresas;
+    QStringListModel* m_modelos;
+    QStringListModel* m_caminhos;
+    std::unique_ptr<QDialog> m_correcao;
+    bool m_shown = false;
+    // The text of the last failed signature request, never accepted as a signature.
+    QString m_lastSignatureFailure;
 };

@@ -1,0 +1,87 @@
+#include "app/ui/DropDownField.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+
+namespace {
+constexpr int kRowHeight = 21;
+}
+
+DropDownField::DropDownField(QLineEdit* edit, QListView* list, bool enterHidesList)
+    : QObject(edit), m_edit(edit), m_list(list), m_enterHidesList(enterHidesList)
+{
+    m_list->hide();
+    m_list->setMouseTracking(true);
+    m_list->setUniformItemSizes(true);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_edit->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &QListView::entered, this, [this](const QModelIndex& index) { m_list->setCurrentIndex(index); });
+}
+
+void DropDownField::setModel(QAbstractItemModel* model)
+{
+    m_list->setModel(model);
+}
+
+void DropDownField::fitHeight(int maxHeight)
+{
+    const int rows = m_list->model() ? m_list->model()->rowCount() : 0;
+    m_list->setFixedHeight(std::min(rows * kRowHeight, maxHeight) + (rows > 0 ? 2 : 0));
+}
+
+void DropDownField::choose(int row)
+{
+    m_edit->setText(m_list->model()->index(row, 0).data().toString());
+    m_list->hide();
+    emit rowChosen(row);
+}
+
+bool DropDownField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            if (m_list->isVisible()) {
+                m_list->hide();
+            } else {
+                // Below the field, as wide as it, over whatever lies there.
+                const QRect field = m_edit->geometry();
+                m_list->move(field.left(), field.bottom() + 1);
+                m_list->setFixedWidth(field.width());
+                m_list->show();
+                m_list->raise();
+            }
+        } else if (event->type() == QEvent::KeyPress && m_enterHidesList) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                m_list->hide();
+        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::Leave:
+        // No row under the pointer: no highlight.
+        m_list->setCurrentIndex({});
+        m_list->clearSelection();
+        break;
+    case QEvent::MouseButtonRelease: {
+        const QModelIndex index = m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (index.isValid())
+            choose(index.row());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const QModelIndex index = m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        m_list->setCurrentIndex(index);
+        if (!index.isValid())
+            m_list->clearSelection();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}

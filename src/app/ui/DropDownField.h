@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAbstractItemModel;
+class QLineEdit;
+class QListView;
+
+// An editable text field with a list below it, hidden at start: a click in
+// the field shows or hides the list, the pointer highlights the row under it,
+// a click on a row copies its text into the field and hides the list. The
+// user may also type into the field directly.
+class DropDownField : public QObject
+{
+    Q_OBJECT
+
+public:
+    DropDownField(QLineEdit* edit, QListView* list, bool enterHidesList);
+
+    QLineEdit* edit() const { return m_edit; }
+    QListView* list() const { return m_list; }
+    void setModel(QAbstractItemModel* model);
+    // 21 pixels a row, at most `maxHeight`.
+    void fitHeight(int maxHeight);
+
+signals:
+    void rowChosen(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void choose(int row);
+
+    QLineEdit* m_edit;
+    QListView* m_list;
+    bool m_enterHidesList;
+};

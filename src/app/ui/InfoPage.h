@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+// One of the assistant's five opening pages: a drawn picture with a title and
+// its guidance text, scaled to fill the page.
+class InfoPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    InfoPage(int number, QString title, QString text, QWidget* parent = nullptr);
+    const QString& title() const { return m_title; }
+    const QString& text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_number;
+    QString m_title;
+    QString m_text;
+};
+
+// The five pages' titles and texts, in order.
+struct InfoPageText
+{
+    const char16_t* title;
+    const char16_t* text;
+};
+extern const InfoPageText kInfoPages[5];

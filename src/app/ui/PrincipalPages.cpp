@@ -1,0 +1,216 @@
+#include "app/ui/PrincipalPages.h"
+
+#include "app/ui/DropDownField.h"
+#include "app/ui/InfoPage.h"
+#include "ui/widgets/GradientButton.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kRequired = QStringLiteral("(Campo Obrigatório)");
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* alert(QWidget* parent, const char* name)
+{
+    auto* label = named(new QLabel(kRequired, parent), name);
+    label->setProperty("role", QStringLiteral("alert"));
+    label->hide();
+    return label;
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    return new QLabel(text, parent);
+}
+
+// A data page: its heading above a framed panel holding a grid of rows.
+QGridLayout* dataPage(QStackedWidget* stack, const QString& heading, const char* name)
+{
+    auto* page = named(new QWidget(stack), name);
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(40, 30, 40, 10);
+    auto* title = new QLabel(heading, page);
+    title->setProperty("role", QStringLiteral("heading"));
+    outer->addWidget(title);
+    auto* panel = new QFrame(page);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setProperty("role", QStringLiteral("panel"));
+    outer->addWidget(panel, 1);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(24, 20, 24, 20);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(1, 1);
+    stack->addWidget(page);
+    return grid;
+}
+
+// The drop-down list floats over the panel below its field.
+QListView* floatingList(QWidget* panel, const char* name)
+{
+    auto* list = named(new QListView(panel), name);
+    list->setProperty("role", QStringLiteral("dropdown"));
+    return list;
+}
+
+} // namespace
+
+void buildPrincipalPages(QWidget* window, PrincipalPages& p)
+{
+    auto* root = new QVBoxLayout(window);
+    root->setContentsMargins(0, 0, 0, 0);
+    p.stack = named(new QStackedWidget(window), "paginas");
+    root->addWidget(p.stack, 1);
+
+    for (int i = 0; i < 5; ++i) {
+        p.stack->addWidget(new InfoPage(i, QString::fromUtf16(kInfoPages[i].title),
+                                        QString::fromUtf16(kInfoPages[i].text), p.stack));
+    }
+
+    // Page 5: the issuer.
+    QGridLayout* g = dataPage(p.stack, QStringLiteral("Selecione o emissor"), "pgEmissor");
+    QWidget* panel = g->parentWidget();
+    p.edtRazaoSocial = named(new QLineEdit(panel), "edtRazaoSocial");
+    p.listaRazaoSocial = floatingList(panel, "listaRazaoSocial");
+    p.razaoSocial = new DropDownField(p.edtRazaoSocial, p.listaRazaoSocial, false);
+    p.lblFantasia = named(new QLabel(panel), "lblFantasia");
+    p.lblCNPJ = named(new QLabel(panel), "lblCNPJ");
+    p.lblIE = named(new QLabel(panel), "lblIE");
+    p.alrtRazaoSocial = alert(panel, "alrtRazaoSocial");
+    p.alrtCNPJ = alert(panel, "alrtCNPJ");
+    p.alrtIE = alert(panel, "alrtIE");
+    g->addWidget(caption(QStringLiteral("Razão Social"), panel), 0, 0);
+    g->addWidget(p.edtRazaoSocial, 0, 1);
+    g->addWidget(p.alrtRazaoSocial, 0, 2);
+    g->addWidget(caption(QStringLiteral("Fantasia"), panel), 1, 0);
+    g->addWidget(p.lblFantasia, 1, 1);
+    g->addWidget(caption(QStringLiteral("CNPJ"), panel), 2, 0);
+    g->addWidget(p.lblCNPJ, 2, 1);
+    g->addWidget(p.alrtCNPJ, 2, 2);
+    g->addWidget(caption(QStringLiteral("Inscrição Estadual"), panel), 3, 0);
+    g->addWidget(p.lblIE, 3, 1);
+    g->addWidget(p.alrtIE, 3, 2);
+    g->setRowStretch(4, 1);
+
+    // Page 6: the SAT data.
+    g = dataPage(p.stack, QStringLiteral("Dados do SAT"), "pgDadosSat");
+    panel = g->parentWidget();
+    p.edtChaveAtivacao = named(new QLineEdit(panel), "edtChaveAtivacao");
+    p.mmAssinaturaAC = named(new QPlainTextEdit(panel), "mmAssinaturaAC");
+    p.edtCaminhoSAT = named(new QLineEdit(panel), "edtCaminhoSAT");
+    p.lblCliqueAqui = named(new QLabel(QStringLiteral("<a href=\"#\">clique aqui</a>"), panel), "lblCliqueAqui");
+    p.lblCliqueAqui->setCursor(Qt::PointingHandCursor);
+    p.btnSalvarAssinatura = named(new ui::GradientButton(QStringLiteral("Salvar Assinatura para Arquivo"), panel),
+                                  "btnSalvarAssinatura");
+    p.btnLocalizarPasta = named(new ui::GradientButton(QStringLiteral("Localizar Pasta"), panel), "btnLocalizarPasta");
+    p.alrtChaveSAT = alert(panel, "alrtChaveSAT");
+    p.alrtACSign = alert(panel, "alrtACSign");
+    p.alrtPathSAT = alert(panel, "alrtPathSAT");
+    g->addWidget(caption(QStringLiteral("Chave de ativação"), panel), 0, 0);
+    g->addWidget(p.edtChaveAtivacao, 0, 1);
+    g->addWidget(p.alrtChaveSAT, 0, 2);
+    g->addWidget(caption(QStringLiteral("Assinatura AC"), panel), 1, 0, Qt::AlignTop);
+    g->addWidget(p.mmAssinaturaAC, 1, 1);
+    g->addWidget(p.alrtACSign, 1, 2, Qt::AlignTop);
+    auto* linkRow = new QHBoxLayout;
+    linkRow->addWidget(p.lblCliqueAqui);
+    linkRow->addWidget(caption(QStringLiteral("para atualizar a assinatura"), panel));
+    linkRow->addStretch(1);
+    linkRow->addWidget(p.btnSalvarAssinatura);
+    g->addLayout(linkRow, 2, 1);
+    g->addWidget(caption(QStringLiteral("Pasta dos arquivos do SAT"), panel), 3, 0);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(p.edtCaminhoSAT, 1);
+    folderRow->addWidget(p.btnLocalizarPasta);
+    g->addLayout(folderRow, 3, 1);
+    g->addWidget(p.alrtPathSAT, 3, 2);
+
+    // Page 7: the printer.
+    g = dataPage(p.stack, QStringLiteral("Outras configurações"), "pgImpressora");
+    panel = g->parentWidget();
+    p.edtModImpressora = named(new QLineEdit(panel), "edtModImpressora");
+    p.ListaModImpressora = floatingList(panel, "ListaModImpressora");
+    p.modImpressora = new DropDownField(p.edtModImpressora, p.ListaModImpressora, true);
+    p.edtCaminhoImpressora = named(new QLineEdit(panel), "edtCaminhoImpressora");
+    p.ListaCamImpressora = floatingList(panel, "ListaCamImpressora");
+    p.camImpressora = new DropDownField(p.edtCaminhoImpressora, p.ListaCamImpressora, true);
+    p.btnAdicionarDll = named(new ui::GradientButton(QStringLiteral("Adicionar dll SAT"), panel), "btnAdicionarDll");
+    p.alrtModImpressora = alert(panel, "alrtModImpressora");
+    p.alrtCamImpressora = alert(panel, "alrtCamImpressora");
+    g->addWidget(caption(QStringLiteral("Modelo da impressora"), panel), 0, 0);
+    g->addWidget(p.edtModImpressora, 0, 1);
+    g->addWidget(p.alrtModImpressora, 0, 2);
+    g->addWidget(caption(QStringLiteral("Caminho da impressora"), panel), 1, 0);
+    g->addWidget(p.edtCaminhoImpressora, 1, 1);
+    g->addWidget(p.alrtCamImpressora, 1, 2);
+    g->addWidget(p.btnAdicionarDll, 2, 1, Qt::AlignLeft);
+    g->setRowStretch(3, 1);
+
+    // Page 8: the product check.
+    g = dataPage(p.stack, QStringLiteral("Cadastro de produtos"), "pgProdutos");
+    panel = g->parentWidget();
+    const struct
+    {
+        const char* caption;
+        const char* name;
+        QLabel** label;
+    } checks[] = {
+        {"Verificando Unidade dos Produtos:", "lblCorrigeUnidade", &p.lblCorrigeUnidade},
+        {"Verificando NCM dos Produtos:", "lblCorrigeNCM", &p.lblCorrigeNCM},
+        {"Verificando CFOP dos Produtos:", "lblCorrigeCFOP", &p.lblCorrigeCFOP},
+        {"Verificando ICMS dos Produtos:", "lblCorrigeICMS", &p.lblCorrigeICMS},
+    };
+    int row = 0;
+    for (const auto& check : checks) {
+        *check.label = named(new QLabel(panel), check.name);
+        g->addWidget(caption(QString::fromUtf8(check.caption), panel), row, 0);
+        g->addWidget(*check.label, row++, 1);
+    }
+    p.lblCorrigeMensagem = named(new QLabel(panel), "lblCorrigeMensagem");
+    p.lblCorrigeMensagem->setWordWrap(true);
+    p.lblCorrigeMensagem->setAlignment(Qt::AlignCenter);
+    g->addWidget(p.lblCorrigeMensagem, row++, 0, 1, 3);
+    p.btnCorrecaoProdutos =
+        named(new ui::GradientButton(QStringLiteral("Correção de produtos"), panel), "btnCorrecaoProdutos");
+    p.btnCorrecaoProdutos->hide();
+    g->addWidget(p.btnCorrecaoProdutos, row++, 0, 1, 3, Qt::AlignCenter);
+    g->setRowStretch(row, 1);
+
+    // Page 9: done.
+    auto* done = named(new QWidget(p.stack), "pgConcluido");
+    auto* doneLayout = new QVBoxLayout(done);
+    doneLayout->setContentsMargins(60, 80, 60, 40);
+    auto* doneTitle = new QLabel(QStringLiteral("Instalação Completa!"), done);
+    doneTitle->setProperty("role", QStringLiteral("heading"));
+    auto* doneText = new QLabel(QStringLiteral("Agora voce pode encerrar este assistente de instalação e emitir cupons "
+                                               "fiscais a partir do seu aplicativo de vendas."),
+                                done);
+    doneText->setWordWrap(true);
+    doneLayout->addWidget(doneTitle);
+    doneLayout->addWidget(doneText);
+    doneLayout->addStretch(1);
+    p.stack->addWidget(done);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(20, 8, 20, 16);
+    buttons->addStretch(1);
+    p.btnVoltar = named(new ui::GradientButton(QStringLiteral("Voltar"), window), "btnVoltar");
+    p.btnAvancar = named(new ui::GradientButton(QStringLiteral("Avançar"), window), "btnAvancar");
+    buttons->addWidget(p.btnVoltar);
+    buttons->addWidget(p.btnAvancar);
+    root->addLayout(buttons);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+class DropDownField;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPlainTextEdit;
+class QStackedWidget;
+class QWidget;
+namespace ui {
+class GradientButton;
+}
+
+// The controls of the assistant's ten pages, built once by buildPrincipalPages.
+struct PrincipalPages
+{
+    QStackedWidget* stack = nullptr;
+    ui::GradientButton* btnVoltar = nullptr;
+    ui::GradientButton* btnAvancar = nullptr;
+
+    // page 5
+    QLineEdit* edtRazaoSocial = nullptr;
+    QListView* listaRazaoSocial = nullptr;
+    DropDownField* razaoSocial = nullptr;
+    QLabel* lblFantasia = nullptr;
+    QLabel* lblCNPJ = nullptr;
+    QLabel* lblIE = nullptr;
+    QLabel* alrtRazaoSocial = nullptr;
+    QLabel* alrtCNPJ = nullptr;
+    QLabel* alrtIE = nullptr;
+    // page 6
+    QLineEdit* edtChaveAtivacao = nullptr;
+    QPlainTextEdit* mmAssinaturaAC = nullptr;
+    QLineEdit* edtCaminhoSAT = nullptr;
+    QLabel* lblCliqueAqui = nullptr;
+    ui::GradientButton* btnSalvarAssinatura = nullptr;
+    ui::GradientButton* btnLocalizarPasta = nullptr;
+    QLabel* alrtChaveSAT = nullptr;
+    QLabel* alrtACSign = nullptr;
+    QLabel* alrtPathSAT = nullptr;
+    // page 7
+    QLineEdit* edtModImpressora = nullptr;
+    QListView* ListaModImpressora = nullptr;
+    DropDownField* modImpressora = nullptr;
+    QLineEdit* edtCaminhoImpressora = nullptr;
+    QListView* ListaCamImpressora = nullptr;
+    DropDownField* camImpressora = nullptr;
+    ui::GradientButton* btnAdicionarDll = nullptr;
+    QLabel* alrtModImpressora = nullptr;
+    QLabel* alrtCamImpressora = nullptr;
+    // page 8
+    QLabel* lblCorrigeUnidade = nullptr;
+    QLabel* lblCorrigeNCM = nullptr;
+    QLabel* lblCorrigeCFOP = nullptr;
+    QLabel* lblCorrigeICMS = nullptr;
+    QLabel* lblCorrigeMensagem = nullptr;
+    ui::GradientButton* btnCorrecaoProdutos = nullptr;
+};
+
+// Builds the pages, the two navigation buttons and their layout inside `window`.
+void buildPrincipalPages(QWidget* window, PrincipalPages& pages);

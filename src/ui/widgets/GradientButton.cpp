@@ -1,0 +1,53 @@
+#include "ui/widgets/GradientButton.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace ui {
+
+GradientButton::GradientButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
+{
+    setText(caption);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize GradientButton::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {std::max(110, metrics.horizontalAdvance(text()) + 32), 34};
+}
+
+void GradientButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(rect().topLeft(), rect().topRight());
+    const int lift = isDown() ? -20 : (m_hover ? 20 : 0);
+    gradient.setColorAt(0, QColor(0, 92 + lift / 2, 160 + lift));
+    gradient.setColorAt(1, QColor(0, 168 + lift / 2, 150 + lift));
+    painter.setBrush(isEnabled() ? QBrush(gradient) : QBrush(QColor(90, 95, 120)));
+    painter.setPen(hasFocus() ? QPen(QColor(255, 255, 255, 180), 1.5) : Qt::NoPen);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+    painter.setPen(Qt::white);
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void GradientButton::enterEvent(QEnterEvent* event)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void GradientButton::leaveEvent(QEvent* event)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+} // namespace ui
