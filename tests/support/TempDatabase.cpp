@@ -73,3 +73,8 @@ void TempDatabase::pointAt(DbConnection& connection) const
     connection.params().set(param::UserName, QStringLiteral("SYSDBA"));
     connection.params().set(param::ServerCharSet, QStringLiteral("WIN1252"));
 }
+
+void TempDatabase::loadDemoData() const
+{
+    runScript(readFile(QStringLiteral(DEMO_SQL)));
+}

@@ -17,6 +17,8 @@ public:
     void pointAt(DbConnection& connection) const;
     // Runs an SQL script with isql-fb against the database (UTF-8 text).
     void runScript(const QString& sql) const;
+    // Loads db/demo.sql: three companies and a few hundred products.
+    void loadDemoData() const;
 
 private:
     QTemporaryDir m_dir;

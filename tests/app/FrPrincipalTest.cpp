@@ -1,0 +1,364 @@
+#include "app/DmRestAtivacao.h"
+#include "app/Instalacao.h"
+#include "app/ui/FrPrincipal.h"
+#include "app/ui/ModuleSet.h"
+#include "connection/ConectaBD.h"
+#include "connection/DmConexao.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/MessageRecorder.h"
+#include "support/TempAppFolder.h"
+#include "support/TempDatabase.h"
+#include "ui/FileDialogs.h"
+#include "ui/Termination.h"
+#include "ui/widgets/GradientButton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class FakeFileDialogs : public ui::FileDialogs
+{
+public:
+    QString openFile(const QString&, const QString& filter) override
+    {
+        lastFilter = filter;
+        return answer;
+    }
+    QString saveFile(const QString& title, const QString&, const QString&, const QString&) override
+    {
+        lastTitle = title;
+        return answer;
+    }
+    QString pickFolder(const QString&) override { return answer; }
+    QString answer;
+    QString lastFilter;
+    QString lastTitle;
+};
+
+class FrPrincipalTest : public ::testing::Test
+{
+protected:
+    FrPrincipalTest()
+    {
+        db.loadDemoData();
+        db.pointAt(other);
+        folder.write(QStringLiteral("config.ini"), QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%1\r\n").arg(db.path()));
+        folder.write(QStringLiteral("assistente.ini"),
+                     QStringLiteral("[AssinaturaAC]\nBaseUrl=%1/AssinaturaAc\n[Rede]\nTimeoutSeconds=1\n").arg(server.url()));
+        server.respond(200, "application/json", R"({"retorno":"ASSINATURA GERADA PELO SERVICO"})");
+        setInternetProbe([] { return true; });
+        ui::setFileDialogs(&files);
+        ui::clearTerminationRequest();
+        setConnectionDialogOpener([] { return false; });
+    }
+    ~FrPrincipalTest() override
+    {
+        setInternetProbe({});
+        ui::setFileDialogs(nullptr);
+        setConnectionDialogOpener({});
+        ui::clearTerminationRequest();
+    }
+
+    // Starts the program as main() does and waits for the first show's work.
+    TfrPrincipal& start()
+    {
+        modules = std::make_unique<ModuleSet>();
+        TfrPrincipal& window = modules->mainWindow();
+        window.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return window;
+    }
+
+    template <typename T>
+    T* find(const char* name)
+    {
+        T* widget = modules->mainWindow().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    void avancar() { click(find<ui::GradientButton>("btnAvancar")); }
+    void voltar() { click(find<ui::GradientButton>("btnVoltar")); }
+    int page() { return find<QStackedWidget>("paginas")->currentIndex(); }
+
+    // Opens a drop-down and clicks its row, as a user does.
+    void chooseRow(const char* edit, const char* list, int row)
+    {
+        click(find<QLineEdit>(edit));
+        QListView* view = find<QListView>(list);
+        ASSERT_TRUE(view->isVisible()) << list;
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_FALSE(view->isVisible()) << list;
+    }
+
+    void goToIssuerPage()
+    {
+        for (int i = 0; i < 5; ++i)
+            avancar();
+        ASSERT_EQ(page(), 5);
+    }
+
+    DbRow fiscalRow(int code)
+    {
+        const DbResult r = other.execute(
+            QStringLiteral("SELECT ASSINATURASAT, CODATIVACAOSAT, PATHSAT, VERSAOSAT FROM CONFIG_FISCAL WHERE CODEMPRESA = ?"),
+            {code});
+        return r.rows.empty() ? DbRow() : r.rows[0];
+    }
+
+    TempAppFolder folder;
+    TempDatabase db;
+    LoopbackHttpServer server;
+    MessageRecorder messages;
+    FakeFileDialogs files;
+    DbConnection other{QStringLiteral("outro caixa")};
+    std::unique_ptr<ModuleSet> modules;
+};
+
+TEST_F(FrPrincipalTest, AnUnreachableDatabaseEndsTheProgramAfterSayingSo)
+{
+    folder.write(QStringLiteral("config.ini"), QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=/nao/existe.fdb\r\n"));
+    start();
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_EQ(messages.messages()[0].text,
+              QStringLiteral("Não foi possível estabelecer uma conexão com o Servidor local. Verifique sua conexão."));
+    EXPECT_EQ(messages.messages()[1], (MessageRecorder::Message{ui::MessageKind::Information,
+                                                                 QStringLiteral("falha ao iniciar conexão")}));
+    EXPECT_TRUE(ui::terminationRequested());
+}
+
+TEST_F(FrPrincipalTest, AFullRunSavesTheIssuerAndTheWorkstationSettings)
+{
+    TfrPrincipal& window = start();
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(window.size(), QSize(790, 544));
+    EXPECT_FALSE(find<ui::GradientButton>("btnVoltar")->isVisible());
+    goToIssuerPage();
+    EXPECT_TRUE(find<ui::GradientButton>("btnVoltar")->isVisible());
+
+    EXPECT_EQ(find<QListView>("listaRazaoSocial")->height(), 3 * 21 + 2);
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+    EXPECT_EQ(find<QLineEdit>("edtRazaoSocial")->text(), QStringLiteral("Mercearia São João Comércio de Alimentos Ltda"));
+    EXPECT_FALSE(find<QLabel>("lblCNPJ")->text().isEmpty());
+    avancar();
+    ASSERT_EQ(page(), 6);
+    EXPECT_EQ(server.requestCount(), 0);  // the issuer has a stored signature
+    const QString storedSignature = find<QPlainTextEdit>("mmAssinaturaAC")->toPlainText();
+    EXPECT_FALSE(storedSignature.isEmpty());
+    find<QLineEdit>("edtCaminhoSAT")->setText(QStringLiteral("C:\\SAT\\NOVO"));
+    avancar();
+    ASSERT_EQ(page(), 7);
+
+    chooseRow("edtModImpressora", "ListaModImpressora", 5);
+    EXPECT_EQ(find<QLineEdit>("edtModImpressora")->text(), QStringLiteral("EPSON"));
+    find<QLineEdit>("edtCaminhoImpressora")->setText(QStringLiteral("\\\\CAIXA01\\EPSON"));
+    avancar();
+    ASSERT_EQ(page(), 8);
+    EXPECT_TRUE(find<QLabel>("lblCorrigeNCM")->text().endsWith(QStringLiteral(" itens sem NCM cadastrado")));
+    EXPECT_TRUE(find<ui::GradientButton>("btnCorrecaoProdutos")->isVisible());
+    avancar();
+    ASSERT_EQ(page(), 9);
+    EXPECT_EQ(find<ui::GradientButton>("btnAvancar")->text(), QStringLiteral("Concluir"));
+
+    const DbRow row = fiscalRow(1);
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(row[0].toText(), storedSignature);
+    EXPECT_EQ(row[2].toText(), QStringLiteral("C:\\SAT\\NOVO"));
+    const QByteArray config = bytesOf(folder.file(QStringLiteral("config.ini")));
+    EXPECT_TRUE(config.startsWith("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=")) << config.constData();
+    EXPECT_TRUE(config.contains("[SAT]\r\nCAMINHO=\\\\CAIXA01\\EPSON\r\nIMPRESSORA=EPSON\r\n")) << config.constData();
+    EXPECT_TRUE(config.contains("[EMPRESA]\r\nCODIGO=1\r\nNOME=Mercearia S\xE3o Jo\xE3o Com\xE9rcio de Alimentos Ltda\r\n"))
+        << config.constData();
+    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("ConfigCAIXA.ini"))),
+              QByteArray("[NFC]\r\nSAT=SIM\r\nNFCIMPRE=SIM\r\n[CAIXA]\r\nIMPRESSAOPRINCIPAL=SIM\r\n"));
+
+    EXPECT_FALSE(ui::terminationRequested());
+    avancar();
+    EXPECT_TRUE(ui::terminationRequested());
+}
+
+TEST_F(FrPrincipalTest, AnIssuerWithoutStateRegistrationCannotLeaveTheIssuerPage)
+{
+    start();
+    goToIssuerPage();
+    avancar();
+    EXPECT_EQ(page(), 5);
+    EXPECT_TRUE(find<QLabel>("alrtRazaoSocial")->isVisible());
+
+    // Typing a name chooses nothing.
+    find<QLineEdit>("edtRazaoSocial")->setText(QStringLiteral("Qualquer"));
+    avancar();
+    EXPECT_TRUE(find<QLabel>("lblCNPJ")->text().isEmpty());
+    EXPECT_FALSE(find<QLabel>("alrtRazaoSocial")->isVisible());
+    EXPECT_TRUE(find<QLabel>("alrtCNPJ")->isVisible());
+
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 2);
+    avancar();
+    EXPECT_EQ(page(), 5);
+    EXPECT_TRUE(find<QLabel>("alrtIE")->isVisible());
+    EXPECT_FALSE(find<QLabel>("alrtCNPJ")->isVisible());
+}
+
+TEST_F(FrPrincipalTest, TheSignatureIsRequestedOnceWithTheCnpjDigitsAndAFailureTextIsNoSignature)
+{
+    server.respond(500, "text/html", "<html><body>Erro interno</body></html>");
+    start();
+    goToIssuerPage();
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 1);  // no stored signature
+    avancar();
+    ASSERT_EQ(page(), 6);
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.lastRequest().rawQuery, QByteArray("cnpj=27481390000115"));
+    EXPECT_EQ(find<QPlainTextEdit>("mmAssinaturaAC")->toPlainText(), QStringLiteral("Erro no JSON"));
+
+    avancar();
+    EXPECT_EQ(page(), 6);
+    EXPECT_TRUE(find<QLabel>("alrtACSign")->isVisible());
+
+    voltar();
+    avancar();
+    EXPECT_EQ(server.requestCount(), 1);
+
+    // "clique aqui" asks again, and the service's text lands as it is.
+    server.respond(200, "application/json; charset=utf-8", R"({"retorno":"ABC\"123\"çã"})");
+    emit find<QLabel>("lblCliqueAqui")->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(find<QPlainTextEdit>("mmAssinaturaAC")->toPlainText(), QStringLiteral("ABC\"123\"çã"));
+}
+
+TEST_F(FrPrincipalTest, ASilentSignatureServiceIsReportedAndTheAssistantStillReachesTheSatPage)
+{
+    server.neverAnswer();
+    start();
+    goToIssuerPage();
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 1);
+    avancar();
+    EXPECT_EQ(page(), 6);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("Tempo esgotado")));
+    EXPECT_TRUE(find<QPlainTextEdit>("mmAssinaturaAC")->toPlainText().isEmpty());
+}
+
+TEST_F(FrPrincipalTest, AnotherIssuerRefreshesThePrinterFieldsButNotTheSatPage)
+{
+    folder.write(QStringLiteral("config.ini"), QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%1\r\n[SAT]\r\n"
+                                                              "IMPRESSORA=DARUMA\r\nCAMINHO=\\\\PC\\DR700\r\n")
+                                                   .arg(db.path()));
+    start();
+    goToIssuerPage();
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+    avancar();
+    const QString chave = find<QLineEdit>("edtChaveAtivacao")->text();
+    avancar();
+    ASSERT_EQ(page(), 7);
+    EXPECT_EQ(find<QLineEdit>("edtModImpressora")->text(), QStringLiteral("DARUMA"));
+    find<QLineEdit>("edtModImpressora")->setText(QStringLiteral("ELGIN"));
+    voltar();
+    voltar();
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 1);
+    EXPECT_EQ(find<QLineEdit>("edtModImpressora")->text(), QStringLiteral("DARUMA"));
+    avancar();
+    EXPECT_EQ(find<QLineEdit>("edtChaveAtivacao")->text(), chave);
+
+    // The empty first model row empties the field, and the page refuses it.
+    avancar();
+    ASSERT_EQ(page(), 7);
+    chooseRow("edtModImpressora", "ListaModImpressora", 0);
+    EXPECT_TRUE(find<QLineEdit>("edtModImpressora")->text().isEmpty());
+    avancar();
+    EXPECT_EQ(page(), 7);
+    EXPECT_TRUE(find<QLabel>("alrtModImpressora")->isVisible());
+}
+
+TEST_F(FrPrincipalTest, BackFromTheLastPageAndForwardSavesAgain)
+{
+    start();
+    goToIssuerPage();
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+    avancar();
+    avancar();
+    find<QLineEdit>("edtModImpressora")->setText(QStringLiteral("EPSON"));
+    find<QLineEdit>("edtCaminhoImpressora")->setText(QStringLiteral("\\\\CAIXA01\\EPSON"));
+    avancar();
+    avancar();
+    ASSERT_EQ(page(), 9);
+    voltar();
+    EXPECT_EQ(page(), 8);
+    EXPECT_EQ(find<ui::GradientButton>("btnAvancar")->text(), QStringLiteral("Avançar"));
+    voltar();
+    voltar();
+    find<QLineEdit>("edtCaminhoSAT")->setText(QStringLiteral("D:\\OUTRA"));
+    avancar();
+    avancar();
+    avancar();
+    ASSERT_EQ(page(), 9);
+    EXPECT_EQ(fiscalRow(1)[2].toText(), QStringLiteral("D:\\OUTRA"));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(FrPrincipalTest, ARefusedSaveKeepsTheProductPageWithItsReason)
+{
+    start();
+    goToIssuerPage();
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+    avancar();
+    find<QLineEdit>("edtCaminhoSAT")->setText(QStringLiteral("E:\\MEU"));
+    avancar();
+    find<QLineEdit>("edtModImpressora")->setText(QStringLiteral("EPSON"));
+    find<QLineEdit>("edtCaminhoImpressora")->setText(QStringLiteral("\\\\CAIXA01\\EPSON"));
+    avancar();
+    ASSERT_EQ(page(), 8);
+    other.execute(QStringLiteral("UPDATE CONFIG_FISCAL SET PATHSAT = 'OUTRO' WHERE CODEMPRESA = 1"));
+    avancar();
+    EXPECT_EQ(page(), 8);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("CONFIG_FISCAL")));
+    EXPECT_EQ(fiscalRow(1)[2].toText(), QStringLiteral("OUTRO"));
+}
+
+TEST_F(FrPrincipalTest, SignatureCommandsCopyAndSave)
+{
+    start();
+    goToIssuerPage();
+    QApplication::clipboard()->setText(QStringLiteral("anterior"));
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 1);  // no stored signature
+    QTest::keyClick(&modules->mainWindow(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString());
+
+    avancar();
+    find<QPlainTextEdit>("mmAssinaturaAC")->setPlainText(QStringLiteral("linha um\nação"));
+    files.answer = folder.file(QStringLiteral("AssinaturaSat.txt"));
+    click(find<ui::GradientButton>("btnSalvarAssinatura"));
+    EXPECT_EQ(files.lastTitle, QStringLiteral("Salvar Assinatura SAT para arquivo"));
+    EXPECT_EQ(bytesOf(files.answer), QByteArray("linha um\r\na\xE7\xE3o\r\n"));
+
+    files.answer = folder.file(QStringLiteral("sat.dll"));
+    folder.write(QStringLiteral("sat.dll"), QStringLiteral("MZ"));
+    avancar();
+    click(find<ui::GradientButton>("btnAdicionarDll"));
+    EXPECT_EQ(files.lastFilter, QStringLiteral("Dinamic Link Library(DLL)|*.dll"));
+    EXPECT_EQ(messages.messages().back().text, QStringLiteral("Instalação de DLL com sucesso"));
+}
+
+} // namespace
