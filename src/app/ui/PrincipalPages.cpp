@@ -112,7 +112,8 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     p.edtChaveAtivacao = named(new QLineEdit(panel), "edtChaveAtivacao");
     p.mmAssinaturaAC = named(new QPlainTextEdit(panel), "mmAssinaturaAC");
     p.edtCaminhoSAT = named(new QLineEdit(panel), "edtCaminhoSAT");
-    p.lblCliqueAqui = named(new QLabel(QStringLiteral("<a href=\"#\">clique aqui</a>"), panel), "lblCliqueAqui");
+    p.lblCliqueAqui =
+        named(new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#7fe3d4\">clique aqui</a>"), panel), "lblCliqueAqui");
     p.lblCliqueAqui->setCursor(Qt::PointingHandCursor);
     p.btnSalvarAssinatura = named(new ui::GradientButton(QStringLiteral("Salvar Assinatura para Arquivo"), panel),
                                   "btnSalvarAssinatura");
