@@ -9,19 +9,13 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(ConfigCaixa, YesNoValuesAreSimOrNao)
 {
     TempAppFolder folder;
     const TConfigCaixa config;
     config.SetSAT(false);
     EXPECT_FALSE(config.GetSAT());
-    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("ConfigCAIXA.ini"))), QByteArray("[NFC]\r\nSAT=N\xC3O\r\n"));
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("ConfigCAIXA.ini"))), QByteArray("[NFC]\r\nSAT=N\xC3O\r\n"));
     config.SetSAT(true);
     EXPECT_TRUE(config.GetSAT());
 
@@ -72,7 +66,7 @@ TEST(ConfigCaixa, WritingSatKeysLeavesTheConnectionSectionIntact)
     const TConfigCaixa config;
     config.SetCaminhoSAT(QStringLiteral("\\\\CAIXA01\\EPSON"));
     config.SetNomeEmpresa(QStringLiteral("Padaria São João"));
-    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("Config.ini"))),
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("Config.ini"))),
               before + "[SAT]\r\nCAMINHO=\\\\CAIXA01\\EPSON\r\n[EMPRESA]\r\nNOME=Padaria S\xE3o Jo\xE3o\r\n");
     EXPECT_EQ(config.GetCaminhoSAT(), QStringLiteral("\\\\CAIXA01\\EPSON"));
     EXPECT_EQ(config.GetNroCaixa(), QString());

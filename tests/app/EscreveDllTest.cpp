@@ -13,12 +13,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 ino_t inodeOf(const QString& path)
 {
     struct stat info {};
@@ -46,7 +40,7 @@ protected:
 TEST_F(EscreveDllTest, InstallsAnyLibraryUnderTheFixedName)
 {
     EXPECT_TRUE(instalacao.EscreveDll(maker));
-    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("dllsat.dll"))), bytesOf(maker));
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("dllsat.dll"))), fileBytes(maker));
     EXPECT_FALSE(instalacao.EscreveDll(QDir(source.path()).filePath(QStringLiteral("nao-existe.dll"))));
 }
 
@@ -59,12 +53,12 @@ TEST_F(EscreveDllTest, TheInstalledLibraryItselfIsLeftAlone)
     folder.write(QStringLiteral("DLLSAT.DLL"), QStringLiteral("outro arquivo"));
     EXPECT_TRUE(instalacao.EscreveDll(folder.file(QStringLiteral("DLLSAT.DLL"))));
     EXPECT_EQ(inodeOf(installed), before);
-    EXPECT_EQ(bytesOf(installed), QStringLiteral("versão antiga").toUtf8());
+    EXPECT_EQ(fileBytes(installed), QStringLiteral("versão antiga").toUtf8());
 
     // Another spelling of the same file is another path: the copy is made.
     EXPECT_TRUE(instalacao.EscreveDll(folder.path() + QStringLiteral("/./dllsat.dll")));
     EXPECT_NE(inodeOf(installed), before);
-    EXPECT_EQ(bytesOf(installed), QStringLiteral("versão antiga").toUtf8());
+    EXPECT_EQ(fileBytes(installed), QStringLiteral("versão antiga").toUtf8());
 }
 
 TEST_F(EscreveDllTest, AFolderThatRefusesTheCopyKeepsTheInstalledLibrary)
@@ -72,7 +66,7 @@ TEST_F(EscreveDllTest, AFolderThatRefusesTheCopyKeepsTheInstalledLibrary)
     ReadOnlyFolder readOnly(folder.path());
     ASSERT_TRUE(readOnly.effective());
     EXPECT_FALSE(instalacao.EscreveDll(maker));
-    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("dllsat.dll"))), QStringLiteral("versão antiga").toUtf8());
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("dllsat.dll"))), QStringLiteral("versão antiga").toUtf8());
 }
 
 } // namespace

@@ -26,12 +26,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class FakeFileDialogs : public ui::FileDialogs
 {
 public:
@@ -183,12 +177,12 @@ TEST_F(FrPrincipalTest, AFullRunSavesTheIssuerAndTheWorkstationSettings)
     ASSERT_EQ(row.size(), 4u);
     EXPECT_EQ(row[0].toText(), storedSignature);
     EXPECT_EQ(row[2].toText(), QStringLiteral("C:\\SAT\\NOVO"));
-    const QByteArray config = bytesOf(folder.file(QStringLiteral("config.ini")));
+    const QByteArray config = fileBytes(folder.file(QStringLiteral("config.ini")));
     EXPECT_TRUE(config.startsWith("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=")) << config.constData();
     EXPECT_TRUE(config.contains("[SAT]\r\nCAMINHO=\\\\CAIXA01\\EPSON\r\nIMPRESSORA=EPSON\r\n")) << config.constData();
     EXPECT_TRUE(config.contains("[EMPRESA]\r\nCODIGO=1\r\nNOME=Mercearia S\xE3o Jo\xE3o Com\xE9rcio de Alimentos Ltda\r\n"))
         << config.constData();
-    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("ConfigCAIXA.ini"))),
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("ConfigCAIXA.ini"))),
               QByteArray("[NFC]\r\nSAT=SIM\r\nNFCIMPRE=SIM\r\n[CAIXA]\r\nIMPRESSAOPRINCIPAL=SIM\r\n"));
 
     EXPECT_FALSE(ui::terminationRequested());
@@ -351,7 +345,7 @@ TEST_F(FrPrincipalTest, SignatureCommandsCopyAndSave)
     files.answer = folder.file(QStringLiteral("AssinaturaSat.txt"));
     click(find<ui::GradientButton>("btnSalvarAssinatura"));
     EXPECT_EQ(files.lastTitle, QStringLiteral("Salvar Assinatura SAT para arquivo"));
-    EXPECT_EQ(bytesOf(files.answer), QByteArray("linha um\r\na\xE7\xE3o\r\n"));
+    EXPECT_EQ(fileBytes(files.answer), QByteArray("linha um\r\na\xE7\xE3o\r\n"));
 
     files.answer = folder.file(QStringLiteral("sat.dll"));
     folder.write(QStringLiteral("sat.dll"), QStringLiteral("MZ"));

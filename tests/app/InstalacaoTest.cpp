@@ -11,12 +11,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class InstalacaoTest : public ::testing::Test
 {
 protected:
@@ -95,10 +89,10 @@ TEST_F(InstalacaoTest, EmptyFiscalColumnsAreFilledFromTheCompanyAndSaved)
     EXPECT_EQ(row[2].toText(), QStringLiteral("C:\\SAT\\ARQUIVOS"));
     EXPECT_EQ(row[3].toText(), QStringLiteral("0.08 "));
 
-    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("Config.ini"))),
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("Config.ini"))),
               QByteArray("[CONEXAO]\r\nTIPO=LOCAL\r\n[SAT]\r\nIMPRESSORA=EPSON\r\nCAMINHO=\\\\CAIXA01\\EPSON\r\n"
                          "[EMPRESA]\r\nCODIGO=1\r\nNOME=Mercado Bom Pre\xE7o Ltda\r\n"));
-    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("ConfigCAIXA.ini"))),
+    EXPECT_EQ(fileBytes(folder.file(QStringLiteral("ConfigCAIXA.ini"))),
               QByteArray("[NFC]\r\nSAT=SIM\r\nNFCIMPRE=SIM\r\n[CAIXA]\r\nIMPRESSAOPRINCIPAL=SIM\r\n"));
     EXPECT_TRUE(messages.messages().empty());
 }

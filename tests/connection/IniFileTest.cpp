@@ -10,12 +10,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -84,7 +78,7 @@ TEST(IniFile, StoresWindows1252OnDisk)
     TempAppFolder folder;
     const QString path = folder.file(QStringLiteral("ConfigCAIXA.ini"));
     ini_file::write(path, QStringLiteral("NFC"), QStringLiteral("SAT"), QStringLiteral("NÃO"));
-    EXPECT_EQ(bytesOf(path), QByteArray("[NFC]\r\nSAT=N\xC3O\r\n"));
+    EXPECT_EQ(fileBytes(path), QByteArray("[NFC]\r\nSAT=N\xC3O\r\n"));
     EXPECT_EQ(ini_file::read(path, QStringLiteral("NFC"), QStringLiteral("SAT")), QStringLiteral("NÃO"));
 }
 
@@ -108,7 +102,7 @@ TEST(IniFile, AWriteTheSystemRefusesNamesTheFileAndLeavesItIntact)
     } catch (const IniFileError& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(readOnly)) << e.what();
     }
-    EXPECT_EQ(bytesOf(readOnly), QByteArray("[A]\r\nB=1\r\n"));
+    EXPECT_EQ(fileBytes(readOnly), QByteArray("[A]\r\nB=1\r\n"));
 }
 
 TEST(IniFile, FindsTheFileWhateverTheCaseOfItsName)
@@ -148,7 +142,7 @@ TEST(IniFile, RandomWriteSequencesAgreeWithAModel)
                 << "step " << step;
         }
     }
-    const QByteArray text = bytesOf(path);
+    const QByteArray text = fileBytes(path);
     EXPECT_TRUE(text.startsWith("; cabe\xE7" "alho\r\n"));
     EXPECT_EQ(text.count('\n'), 1 + qsizetype(sections.size()) + qsizetype(model.size()));
 }

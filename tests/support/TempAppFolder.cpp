@@ -29,3 +29,9 @@ void TempAppFolder::write(const QString& name, const QString& text) const
         throw std::runtime_error("cannot write " + name.toStdString());
     out.write(text.toUtf8());
 }
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

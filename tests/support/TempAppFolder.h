@@ -3,6 +3,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+
 // A temporary folder that stands for the executable's folder while it lives.
 class TempAppFolder
 {
