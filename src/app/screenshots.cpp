@@ -5,6 +5,7 @@
 #include "app/ui/ModuleSet.h"
 #include "app/ui/PrincipalPages.h"
 #include "app/ui/DropDownField.h"
+#include "products/ui/FrCorrigeProdutos.h"
 #include "ui/widgets/GuardedApplication.h"
 
 #include <QDialog>
@@ -42,6 +43,12 @@ int main(int argc, char* argv[])
         if (page == 7 && pages.edtCaminhoImpressora->text().isEmpty())
             pages.edtCaminhoImpressora->setText(QStringLiteral("\\\\CAIXA01\\EPSON TM-T20"));
         save(window, QStringLiteral("pagina-%1.png").arg(page));
+        if (page == 8) {
+            TfrCorrigeProdutos correction(&window);
+            correction.show();
+            save(correction, QStringLiteral("correcao-produtos.png"));
+            correction.hide();
+        }
         if (page < window.vLim)
             window.Avancar();
         if (window.vPagina != page + 1 && page < window.vLim) {

@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +331,36 @@ TEST_F(FrPrincipalTest, ARefusedSaveKeepsTheProductPageWithItsReason)
     EXPECT_EQ(messages.messages()[0].kind, ui::MessageKind::Error);
     EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("CONFIG_FISCAL")));
     EXPECT_EQ(fiscalRow(1)[2].toText(), QStringLiteral("OUTRO"));
+}
+
+TEST_F(FrPrincipalTest, TheCorrectionWindowIsCreatedOnceAndTheChecksRunAgainWhenItCloses)
+{
+    start();
+    goToIssuerPage();
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+    avancar();
+    avancar();
+    find<QLineEdit>("edtModImpressora")->setText(QStringLiteral("EPSON"));
+    find<QLineEdit>("edtCaminhoImpressora")->setText(QStringLiteral("\\\\CAIXA01\\EPSON"));
+    avancar();
+    ASSERT_EQ(page(), 8);
+    EXPECT_NE(find<QLabel>("lblCorrigeNCM")->text(), QStringLiteral("Ok"));
+
+    std::vector<QWidget*> dialogs;
+    for (int round = 0; round < 2; ++round) {
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            dialogs.push_back(dialog);
+            ASSERT_NE(dialog, nullptr);
+            other.execute(QStringLiteral("UPDATE PRODUTO SET NCM = '17019900' WHERE NCM = '' OR NCM IS NULL"));
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        click(find<ui::GradientButton>("btnCorrecaoProdutos"));
+    }
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0], dialogs[1]);
+    EXPECT_EQ(QString::fromLatin1(dialogs[0]->metaObject()->className()), QStringLiteral("TfrCorrigeProdutos"));
+    EXPECT_EQ(find<QLabel>("lblCorrigeNCM")->text(), QStringLiteral("Ok"));
 }
 
 TEST_F(FrPrincipalTest, SignatureCommandsCopyAndSave)

@@ -7,6 +7,7 @@
 #include "app/ui/QtPrinterSource.h"
 #include "connection/ConectaBD.h"
 #include "data/DataModule.h"
+#include "products/ui/FrCorrigeProdutos.h"
 #include "data/Win1252.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FileDialogs.h"
@@ -40,7 +41,9 @@ const QColor kGreen(0, 128, 0);
 
 TfrPrincipal::CorrectionWindowFactory& correctionFactory()
 {
-    static TfrPrincipal::CorrectionWindowFactory factory;
+    static TfrPrincipal::CorrectionWindowFactory factory = [](QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<TfrCorrigeProdutos>(parent);
+    };
     return factory;
 }
 
@@ -59,15 +62,16 @@ bool required(const QString& text, QLabel* alert)
 
 QString windowStyle()
 {
+    // Scoped to the pages so that dialogs opened over the window keep their own look.
     return QStringLiteral(
         "TfrPrincipal { background: rgb(30,33,77); }"
-        "QLabel { color: white; }"
-        "QLabel[role=\"heading\"] { font-size: 20px; font-weight: bold; }"
-        "QLabel[role=\"alert\"] { color: rgb(255,200,60); }"
-        "QFrame[role=\"panel\"] { border: 1px solid rgb(90,110,170); border-radius: 6px; background: rgb(38,42,96); }"
-        "QLineEdit, QPlainTextEdit { background: white; color: black; border: 1px solid rgb(120,130,170); padding: 2px; }"
-        "QListView[role=\"dropdown\"] { background: white; color: black; border: 1px solid rgb(120,130,170); }"
-        "QListView[role=\"dropdown\"]::item:selected { background: rgb(0,120,160); color: white; }");
+        "#paginas QLabel { color: white; }"
+        "#paginas QLabel[role=\"heading\"] { font-size: 20px; font-weight: bold; }"
+        "#paginas QLabel[role=\"alert\"] { color: rgb(255,200,60); }"
+        "#paginas QFrame[role=\"panel\"] { border: 1px solid rgb(90,110,170); border-radius: 6px; background: rgb(38,42,96); }"
+        "#paginas QLineEdit, #paginas QPlainTextEdit { background: white; color: black; border: 1px solid rgb(120,130,170); padding: 2px; }"
+        "#paginas QListView[role=\"dropdown\"] { background: white; color: black; border: 1px solid rgb(120,130,170); }"
+        "#paginas QListView[role=\"dropdown\"]::item:selected { background: rgb(0,120,160); color: white; }");
 }
 
 } // namespace

@@ -45,7 +45,8 @@ public:
     void SalvaAcSignTxt();
     void acCopiaACSignOld();
 
-    // The product correction window, created on first use and shown modally.
+    // The product correction window, created on first use and shown modally
+    // (the real one unless tests replace it).
     using CorrectionWindowFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
     static void setCorrectionWindowFactory(CorrectionWindowFactory factory);
 
