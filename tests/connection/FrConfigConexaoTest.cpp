@@ -2,6 +2,7 @@
 #include "connection/DmConexao.h"
 #include "connection/IniFile.h"
 #include "connection/ui/FrConfigConexao.h"
+#include "support/WidgetEvents.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MessageRecorder.h"
 #include "support/TempAppFolder.h"
@@ -96,16 +97,6 @@ Widget* control(QWidget& root, const char* name)
     return widget;
 }
 
-void mouseClick(QWidget* target, QPoint at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
 // Brings up the tab that holds the control by clicking that tab.
 void bringToFront(QWidget* widget)
 {
@@ -122,15 +113,6 @@ void click(QAbstractButton* target)
 {
     bringToFront(target);
     mouseClick(target, target->rect().center());
-}
-
-void key(QWidget* target, int keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-         const QString& text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, keyCode, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, keyCode, modifiers, text);
-    QApplication::sendEvent(target, &release);
 }
 
 // Selects what the field holds and types over it, key by key.

@@ -4,6 +4,7 @@
 #include "data/DataSetTableModel.h"
 #include "products/DmCorrigeProdutos.h"
 #include "products/ui/FrCorrigeProdutos.h"
+#include "support/WidgetEvents.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDatabase.h"
 
@@ -33,25 +34,6 @@ Widget* control(QWidget& root, const QString& name)
     if (!widget)
         throw std::logic_error("no control named " + name.toStdString());
     return widget;
-}
-
-void mouseClick(QWidget* target)
-{
-    const QPoint at = target->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
-
-void key(QWidget* target, int keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, keyCode, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, keyCode, modifiers, text);
-    QApplication::sendEvent(target, &release);
 }
 
 QStringList headers(const QTableView& grid)
