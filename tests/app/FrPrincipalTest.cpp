@@ -113,6 +113,22 @@ protected:
         ASSERT_EQ(page(), 5);
     }
 
+    // From the start to the product page with the first company, an EPSON
+    // printer and, when given, a new SAT folder.
+    void goToProductPage(const QString& satFolder = {})
+    {
+        goToIssuerPage();
+        chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+        avancar();
+        if (!satFolder.isEmpty())
+            find<QLineEdit>("edtCaminhoSAT")->setText(satFolder);
+        avancar();
+        find<QLineEdit>("edtModImpressora")->setText(QStringLiteral("EPSON"));
+        find<QLineEdit>("edtCaminhoImpressora")->setText(QStringLiteral("\\\\CAIXA01\\EPSON"));
+        avancar();
+        ASSERT_EQ(page(), 8);
+    }
+
     DbRow fiscalRow(int code)
     {
         const DbResult r = other.execute(
@@ -289,13 +305,7 @@ TEST_F(FrPrincipalTest, AnotherIssuerRefreshesThePrinterFieldsButNotTheSatPage)
 TEST_F(FrPrincipalTest, BackFromTheLastPageAndForwardSavesAgain)
 {
     start();
-    goToIssuerPage();
-    chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
-    avancar();
-    avancar();
-    find<QLineEdit>("edtModImpressora")->setText(QStringLiteral("EPSON"));
-    find<QLineEdit>("edtCaminhoImpressora")->setText(QStringLiteral("\\\\CAIXA01\\EPSON"));
-    avancar();
+    goToProductPage();
     avancar();
     ASSERT_EQ(page(), 9);
     voltar();
@@ -315,15 +325,7 @@ TEST_F(FrPrincipalTest, BackFromTheLastPageAndForwardSavesAgain)
 TEST_F(FrPrincipalTest, ARefusedSaveKeepsTheProductPageWithItsReason)
 {
     start();
-    goToIssuerPage();
-    chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
-    avancar();
-    find<QLineEdit>("edtCaminhoSAT")->setText(QStringLiteral("E:\\MEU"));
-    avancar();
-    find<QLineEdit>("edtModImpressora")->setText(QStringLiteral("EPSON"));
-    find<QLineEdit>("edtCaminhoImpressora")->setText(QStringLiteral("\\\\CAIXA01\\EPSON"));
-    avancar();
-    ASSERT_EQ(page(), 8);
+    goToProductPage(QStringLiteral("E:\\MEU"));
     other.execute(QStringLiteral("UPDATE CONFIG_FISCAL SET PATHSAT = 'OUTRO' WHERE CODEMPRESA = 1"));
     avancar();
     EXPECT_EQ(page(), 8);
@@ -336,14 +338,7 @@ TEST_F(FrPrincipalTest, ARefusedSaveKeepsTheProductPageWithItsReason)
 TEST_F(FrPrincipalTest, TheCorrectionWindowIsCreatedOnceAndTheChecksRunAgainWhenItCloses)
 {
     start();
-    goToIssuerPage();
-    chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
-    avancar();
-    avancar();
-    find<QLineEdit>("edtModImpressora")->setText(QStringLiteral("EPSON"));
-    find<QLineEdit>("edtCaminhoImpressora")->setText(QStringLiteral("\\\\CAIXA01\\EPSON"));
-    avancar();
-    ASSERT_EQ(page(), 8);
+    goToProductPage();
     EXPECT_NE(find<QLabel>("lblCorrigeNCM")->text(), QStringLiteral("Ok"));
 
     std::vector<QWidget*> dialogs;
