@@ -6,6 +6,7 @@
 #include "ui/Termination.h"
 #include "ui/widgets/GuardedApplication.h"
 #include "ui/widgets/QtFileDialogs.h"
+#include "ui/widgets/QuitOnSignal.h"
 #include "ui/widgets/WidgetMessagePresenter.h"
 
 #include <QTimer>
@@ -13,6 +14,7 @@
 int main(int argc, char* argv[])
 {
     ui::GuardedApplication application(argc, argv);
+    ui::QuitOnSignal quitOnSignal;
     QApplication::setApplicationDisplayName(QStringLiteral("Assistente SAT"));
     ui::WidgetMessagePresenter messages;
     ui::setMessagePresenter(&messages);

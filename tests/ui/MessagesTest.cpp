@@ -92,3 +92,29 @@ TEST(WidgetMessagePresenter, ShowsAModalBoxWithTheTextAndIcon)
 }
 
 } // namespace
+
+#include "ui/widgets/QuitOnSignal.h"
+
+#include <csignal>
+
+namespace {
+
+TEST(QuitOnSignal, ATerminationSignalEndsTheEventLoopNormally)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        ui::QuitOnSignal quitOnSignal;
+        bool gaveUp = false;
+        QTimer::singleShot(0, [signalNumber] { std::raise(signalNumber); });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&gaveUp] {
+            gaveUp = true;
+            QCoreApplication::exit(1);
+        });
+        deadline.start(5000);
+        EXPECT_EQ(QCoreApplication::exec(), 0) << signalNumber;
+        EXPECT_FALSE(gaveUp) << signalNumber;
+    }
+}
+
+} // namespace
