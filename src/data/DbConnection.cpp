@@ -6,7 +6,7 @@
 
 namespace {
 
-std::map<QString, DbConnection::Factory>& drivers()
+const std::map<QString, DbConnection::Factory>& drivers()
 {
     static std::map<QString, DbConnection::Factory> registry{{DbConnection::Firebird, &createFirebirdSession},
                                                              {DbConnection::SqlServer, &createOdbcSession}};
@@ -14,11 +14,6 @@ std::map<QString, DbConnection::Factory>& drivers()
 }
 
 } // namespace
-
-void DbConnection::registerDriver(const QString& name, Factory factory)
-{
-    drivers()[name.toUpper()] = std::move(factory);
-}
 
 DbConnection::DbConnection(QString name) : m_name(std::move(name)) {}
 

@@ -20,8 +20,7 @@ class DbConnection
 public:
     using Factory = std::function<std::unique_ptr<DbSession>()>;
 
-    // Drivers by name ("FIREBIRD" and "MSSQL" are always known); matched ignoring case.
-    static void registerDriver(const QString& name, Factory factory);
+    // The drivers, named ignoring case.
     static inline const QString Firebird = QStringLiteral("FIREBIRD");
     static inline const QString SqlServer = QStringLiteral("MSSQL");
 

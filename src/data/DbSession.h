@@ -28,5 +28,3 @@ public:
     // parameters, fetching every row it returns.
     virtual DbResult execute(const QString& sql, const std::vector<DbValue>& params) = 0;
 };
-
-using SessionFactory = std::unique_ptr<DbSession> (*)();
