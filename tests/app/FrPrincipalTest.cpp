@@ -4,6 +4,7 @@
 #include "app/ui/ModuleSet.h"
 #include "connection/ConectaBD.h"
 #include "connection/DmConexao.h"
+#include "StoredFiscalRow.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MessageRecorder.h"
 #include "support/TempAppFolder.h"
@@ -129,14 +130,6 @@ protected:
         ASSERT_EQ(page(), 8);
     }
 
-    DbRow fiscalRow(int code)
-    {
-        const DbResult r = other.execute(
-            QStringLiteral("SELECT ASSINATURASAT, CODATIVACAOSAT, PATHSAT, VERSAOSAT FROM CONFIG_FISCAL WHERE CODEMPRESA = ?"),
-            {code});
-        return r.rows.empty() ? DbRow() : r.rows[0];
-    }
-
     TempAppFolder folder;
     TempDatabase db;
     LoopbackHttpServer server;
@@ -191,7 +184,7 @@ TEST_F(FrPrincipalTest, AFullRunSavesTheIssuerAndTheWorkstationSettings)
     ASSERT_EQ(page(), 9);
     EXPECT_EQ(find<ui::GradientButton>("btnAvancar")->text(), QStringLiteral("Concluir"));
 
-    const DbRow row = fiscalRow(1);
+    const DbRow row = storedFiscalRow(other, 1);
     ASSERT_EQ(row.size(), 4u);
     EXPECT_EQ(row[0].toText(), storedSignature);
     EXPECT_EQ(row[2].toText(), QStringLiteral("C:\\SAT\\NOVO"));
@@ -318,7 +311,7 @@ TEST_F(FrPrincipalTest, BackFromTheLastPageAndForwardSavesAgain)
     avancar();
     avancar();
     ASSERT_EQ(page(), 9);
-    EXPECT_EQ(fiscalRow(1)[2].toText(), QStringLiteral("D:\\OUTRA"));
+    EXPECT_EQ(storedFiscalRow(other, 1)[2].toText(), QStringLiteral("D:\\OUTRA"));
     EXPECT_TRUE(messages.messages().empty());
 }
 
@@ -332,7 +325,7 @@ TEST_F(FrPrincipalTest, ARefusedSaveKeepsTheProductPageWithItsReason)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].kind, ui::MessageKind::Error);
     EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("CONFIG_FISCAL")));
-    EXPECT_EQ(fiscalRow(1)[2].toText(), QStringLiteral("OUTRO"));
+    EXPECT_EQ(storedFiscalRow(other, 1)[2].toText(), QStringLiteral("OUTRO"));
 }
 
 TEST_F(FrPrincipalTest, TheCorrectionWindowIsCreatedOnceAndTheChecksRunAgainWhenItCloses)

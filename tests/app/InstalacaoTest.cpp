@@ -1,6 +1,7 @@
 #include "app/DmInstalacao.h"
 #include "app/Instalacao.h"
 #include "connection/DmConexao.h"
+#include "StoredFiscalRow.h"
 #include "support/MessageRecorder.h"
 #include "support/TempAppFolder.h"
 #include "support/TempDatabase.h"
@@ -31,14 +32,6 @@ protected:
         conexao.FBConnection.close();
         db.pointAt(other);
         folder.write(QStringLiteral("Config.ini"), QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%1\r\n").arg(db.path()));
-    }
-
-    DbRow fiscalRow(int code)
-    {
-        const DbResult r = other.execute(
-            QStringLiteral("SELECT ASSINATURASAT, CODATIVACAOSAT, PATHSAT, VERSAOSAT FROM CONFIG_FISCAL WHERE CODEMPRESA = ?"),
-            {code});
-        return r.rows.empty() ? DbRow() : r.rows[0];
     }
 
     TempAppFolder folder;
@@ -82,7 +75,7 @@ TEST_F(InstalacaoTest, EmptyFiscalColumnsAreFilledFromTheCompanyAndSaved)
     instalacao.ModeloImpressora = QStringLiteral("epson");
     instalacao.CaminhoImpressora = QStringLiteral("\\\\CAIXA01\\EPSON");
     ASSERT_TRUE(instalacao.SalvaDados()) << instalacao.MotivoFalha.toStdString();
-    const DbRow row = fiscalRow(1);
+    const DbRow row = storedFiscalRow(other, 1);
     ASSERT_EQ(row.size(), 4u);
     EXPECT_EQ(row[0].toText(), QStringLiteral("ASSINATURA-1"));
     EXPECT_EQ(row[1].toText(), QStringLiteral("1234567890"));
@@ -102,7 +95,7 @@ TEST_F(InstalacaoTest, ACompanyWithoutFiscalRowGetsOneAtSave)
     instalacao.AbreDadosEmpresa(2);
     instalacao.ACSign = QStringLiteral("NOVA ASSINATURA");
     ASSERT_TRUE(instalacao.SalvaDados());
-    const DbRow row = fiscalRow(2);
+    const DbRow row = storedFiscalRow(other, 2);
     ASSERT_EQ(row.size(), 4u);
     EXPECT_EQ(row[0].toText(), QStringLiteral("NOVA ASSINATURA"));
     EXPECT_EQ(row[1].toText(), QStringLiteral("987654"));
@@ -112,7 +105,7 @@ TEST_F(InstalacaoTest, ACompanyWithoutFiscalRowGetsOneAtSave)
     // Saving again in the same run stores the values again.
     instalacao.CaminhoArquivo = QStringLiteral("F:\\SAT");
     ASSERT_TRUE(instalacao.SalvaDados()) << instalacao.MotivoFalha.toStdString();
-    EXPECT_EQ(fiscalRow(2)[2].toText(), QStringLiteral("F:\\SAT"));
+    EXPECT_EQ(storedFiscalRow(other, 2)[2].toText(), QStringLiteral("F:\\SAT"));
 }
 
 TEST_F(InstalacaoTest, StoredFiscalValuesAreKeptAsTheyAre)
@@ -122,7 +115,7 @@ TEST_F(InstalacaoTest, StoredFiscalValuesAreKeptAsTheyAre)
     EXPECT_EQ(instalacao.ACOld, QString());
     EXPECT_EQ(instalacao.VersaoSAT.trimmed(), QStringLiteral("0.07"));
     ASSERT_TRUE(instalacao.SalvaDados());
-    EXPECT_EQ(fiscalRow(3)[3].toText(), QStringLiteral("0.07 "));
+    EXPECT_EQ(storedFiscalRow(other, 3)[3].toText(), QStringLiteral("0.07 "));
 }
 
 TEST_F(InstalacaoTest, ACompanyThatVanishedGivesEmptyIssuerValues)
@@ -144,7 +137,7 @@ TEST_F(InstalacaoTest, ASaveTheDatabaseRefusesIsReportedWithItsReason)
     instalacao.CaminhoArquivo = QStringLiteral("MEU CAIXA");
     EXPECT_FALSE(instalacao.SalvaDados());
     EXPECT_TRUE(instalacao.MotivoFalha.contains(QStringLiteral("CONFIG_FISCAL"))) << instalacao.MotivoFalha.toStdString();
-    EXPECT_EQ(fiscalRow(3)[2].toText(), QStringLiteral("OUTRO CAIXA"));
+    EXPECT_EQ(storedFiscalRow(other, 3)[2].toText(), QStringLiteral("OUTRO CAIXA"));
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("ConfigCAIXA.ini"))));  // files come first
 }
 
