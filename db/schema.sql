@@ -278,6 +278,267 @@ CREATE TABLE CONTROLE (
 
 
 /* ------------------------------------------------------------------ */
+/* PESQUISAS: search-column captions and the columns they stand for    */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE PESQUISAS (
+    ID                INTEGER NOT NULL,
+    TABELA            VARCHAR(31),
+    /* The caption the user sees above a search column. */
+    NOMECAMPO         VARCHAR(50),
+    CAMPO             VARCHAR(31),
+    CONSTRAINT PK_PESQUISAS PRIMARY KEY (ID)
+);
+
+
+/* ------------------------------------------------------------------ */
+/* USUARIO: users of the suite, one 'S'/'N' column per permission      */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE USUARIO (
+    CODUSUARIO        INTEGER NOT NULL,
+    /* Typed in upper case by the login boxes. */
+    NOME              VARCHAR(15),
+    SENHA             VARCHAR(8),
+    ADM               CHAR(1),
+    EXC               CHAR(1),
+    CADASTRO          CHAR(1),
+    VENDAS            CHAR(1),
+    COMPRAS           CHAR(1),
+    ESTOQUE           CHAR(1),
+    PAGAR             CHAR(1),
+    RECEBER           CHAR(1),
+    CAIXA             CHAR(1),
+    SALDOCAIXA        CHAR(1),
+    RELATORIOS        CHAR(1),
+    VERCUSTO          CHAR(1),
+    DESCCAIXA         CHAR(1),
+    LIBFINPD          CHAR(1),
+    LIBNFPD           CHAR(1),
+    SISTEMA           CHAR(1),
+    ALT               CHAR(1),
+    VISUAL            CHAR(1),
+    RELAT             CHAR(1),
+    CANCEL            CHAR(1),
+    CONSTRAINT PK_USUARIO PRIMARY KEY (CODUSUARIO)
+);
+
+
+/* ------------------------------------------------------------------ */
+/* BANCOS: banks and their collection settings                         */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE BANCOS (
+    ID                INTEGER NOT NULL,
+    CODBANCO          VARCHAR(3),
+    NOMEBANCO         VARCHAR(50),
+    COD_AGEN          VARCHAR(10),
+    NOME_AGEM         VARCHAR(50),
+    CONTA             VARCHAR(20),
+    ENDERECO          VARCHAR(80),
+    BAIRRO            VARCHAR(50),
+    CIDADE            VARCHAR(50),
+    UF                CHAR(2),
+    TELEFONE          VARCHAR(20),
+    GERENTE           VARCHAR(50),
+    /* Range and next value of the bank's own document numbers. */
+    NUM_INICIO        INTEGER,
+    NUM_FIM           INTEGER,
+    PROX_NUM          INTEGER,
+    JUROS             NUMERIC(15,4),
+    MULTA             NUMERIC(15,4),
+    DESCONTO          NUMERIC(15,4),
+    ACRESCIMO         NUMERIC(15,4),
+    IMG_CODBARRA      VARCHAR(200),
+    ARQ_LOGO          VARCHAR(200),
+    DEMONSTRATIVO     VARCHAR(300),
+    MARG_SUPERIOR     NUMERIC(9,2),
+    COD_CEDENTE       VARCHAR(20),
+    LICENCA           VARCHAR(50),
+    NR_INTEG          CHAR(10),
+    INST_CAIXA        VARCHAR(300),
+    MSG1              VARCHAR(100),
+    MSG2              VARCHAR(100),
+    MSG3              VARCHAR(100),
+    MSG4              VARCHAR(100),
+    MSG5              VARCHAR(100),
+    NR_SEQUENCIA      INTEGER,
+    DADOCONFIG1       VARCHAR(100),
+    NUMBANCO          VARCHAR(5),
+    ESPECIEDOC        VARCHAR(5),
+    CARTEIRA          VARCHAR(5),
+    TAXACOBRANCA      NUMERIC(15,4),
+    CAM_LAYOUT_BOL    VARCHAR(200),
+    CNPJ              VARCHAR(20),
+    CAM_REMESSA       VARCHAR(200),
+    CODIGOTRANSMI     VARCHAR(30),
+    NR_REMESSA        INTEGER,
+    CODEMPRESA        INTEGER,
+    /* Days the bank takes to credit a collected receivable; null or 0
+       falls back to CONFIG RECEBER/DLIBERACAO_COB. */
+    DIASCOBRANCA      INTEGER,
+    CONSTRAINT PK_BANCOS PRIMARY KEY (ID)
+);
+
+CREATE INDEX IDX_BANCOS_CODBANCO ON BANCOS (CODBANCO);
+
+
+/* ------------------------------------------------------------------ */
+/* RECEBER: receivables, one row per instalment of a document          */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE RECEBER (
+    DOC               VARCHAR(15),
+    NR_INTEG          CHAR(10) NOT NULL,
+    COD_CLI           INTEGER,
+    NOME_CLI          VARCHAR(100),
+    COD_VEND          INTEGER,
+    NOM_VEND          VARCHAR(100),
+    COD_PLCONTA       VARCHAR(5),
+    DATA_EMI          DATE,
+    VALOR_VD          NUMERIC(18,2),
+    SIGLA_SIS         CHAR(2),
+    STATUS            CHAR(2),
+    NR_ORDEM          CHAR(5),
+    VALOR             NUMERIC(18,4),
+    VALOR_REC         NUMERIC(18,4),
+    DATA_VEN          DATE,
+    VALOR_AB          NUMERIC(18,4),
+    NR_INTVD          CHAR(10),
+    COD_PGTO          CHAR(2),
+    NR_CHEQUE         CHAR(10),
+    OBS               VARCHAR(300),
+    ID_CONDI          VARCHAR(10),
+    CODCCUSTO         VARCHAR(3),
+    SITUACAO          CHAR(1),
+    CODEMPRESA        INTEGER,
+    PERCDESCONTO      NUMERIC(18,4),
+    DESCONTO          NUMERIC(18,4),
+    ATIVO             VARCHAR(1),
+    VLR_FUNRURAL      NUMERIC(18,4),
+    DATA_DESCONTO     DATE,
+    COD_BANCO         VARCHAR(3),
+    /* Day the bank credits the instalment, and the days it took. */
+    DATA_LIB          DATE,
+    DIASCOBRANCA      INTEGER
+);
+
+CREATE INDEX IDX_RECEBER_NR_INTEG ON RECEBER (NR_INTEG);
+
+
+/* ------------------------------------------------------------------ */
+/* CONDI_PGTO: instalments of an order's payment condition             */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE CONDI_PGTO (
+    ID                INTEGER NOT NULL,
+    DOC               VARCHAR(15),
+    NR_INTEG          CHAR(10),
+    DATA_VEN          DATE,
+    DATA_EMI          DATE,
+    VALOR             NUMERIC(18,2),
+    STATUS            CHAR(2),
+    NR_ORDEM          CHAR(5),
+    COD_PGTO          CHAR(2),
+    DESC_PGTO         VARCHAR(50),
+    NR_CHEQUE         CHAR(10),
+    COD_CAIXA         INTEGER,
+    NR_INTVD          CHAR(10),
+    INTEGRADO         CHAR(1),
+    INTPG             CHAR(1),
+    VALOR_REC         NUMERIC(18,2),
+    COD_CLI           INTEGER,
+    CHECK_BOLETO      CHAR(1),
+    CONSTRAINT PK_CONDI_PGTO PRIMARY KEY (ID)
+);
+
+CREATE INDEX IDX_CONDI_PGTO_NR_INTEG ON CONDI_PGTO (NR_INTEG);
+
+
+/* ------------------------------------------------------------------ */
+/* ESTOQUE: stock movements                                            */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE ESTOQUE (
+    /* 'PR' production, others by origin of the movement. */
+    TIPO_LAN          CHAR(2),
+    SIGLA_SIS         CHAR(2),
+    ITEM              INTEGER,
+    COD_SETOR         INTEGER,
+    COD_FUNC          INTEGER,
+    COD_PRO           VARCHAR(10),
+    DESC_PROD         VARCHAR(100),
+    COD_CLI           INTEGER,
+    QTDE              NUMERIC(18,4),
+    QTDE_E            NUMERIC(18,4),
+    QTDE_S            NUMERIC(18,4),
+    DATA_EMI          DATE,
+    STATUS            CHAR(2),
+    UNIDADE           CHAR(2),
+    PERIODO           VARCHAR(10),
+    NR_INTEG          CHAR(10),
+    /* 'E' entry, 'S' exit. */
+    E_S               CHAR(1),
+    DOCUMENTO         VARCHAR(15),
+    OBS               VARCHAR(300),
+    COD_FAB           VARCHAR(20),
+    PC_UNIT           NUMERIC(18,4),
+    PC_TOTAL          NUMERIC(18,4),
+    PC_VENDA          NUMERIC(18,4),
+    DT_PRODUCAO       DATE
+);
+
+CREATE INDEX IDX_ESTOQUE_DOCUMENTO ON ESTOQUE (DOCUMENTO);
+CREATE INDEX IDX_ESTOQUE_COD_PRO ON ESTOQUE (COD_PRO, DATA_EMI);
+
+
+/* ------------------------------------------------------------------ */
+/* NOTAS: invoice headers                                              */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE NOTAS (
+    NR_INTEG          CHAR(10) NOT NULL,
+    STATUS            CHAR(2),
+    /* Zero-padded to six digits; the next number is the maximum plus one. */
+    NR_NOTA           VARCHAR(10),
+    NR_PEDIDO         VARCHAR(10),
+    /* 'E' entry, 'S' exit. */
+    E_S               CHAR(1),
+    DATA_EMI          DATE,
+    DATA_SAIDA        DATE,
+    CODCAD            INTEGER,
+    NOME              VARCHAR(100),
+    FANTASIA          VARCHAR(100),
+    ENDERECO          VARCHAR(100),
+    NUMERO            VARCHAR(10),
+    BAIRRO            VARCHAR(50),
+    CIDADE            VARCHAR(50),
+    UF                CHAR(2),
+    CEP               VARCHAR(10),
+    TELEFONE          VARCHAR(20),
+    CNPJ              VARCHAR(20),
+    VLR_TOT_NF        NUMERIC(18,2),
+    NF_IMP            CHAR(1),
+    ENV_EMAIL         CHAR(1),
+    COD_VEND          INTEGER,
+    NOM_VEND          VARCHAR(100),
+    PERC_COMI         NUMERIC(15,4),
+    VLR_COMI          NUMERIC(18,2),
+    ARQUIVONF         VARCHAR(200),
+    CODEMPRESA        INTEGER,
+    /* 'NF' invoice, 'NE' entry invoice, ... */
+    TIPO_NF           CHAR(2),
+    CFOP              VARCHAR(5),
+    INTEGRADO         CHAR(1),
+    PROTOCOLO         VARCHAR(20),
+    ID_SERIE          INTEGER,
+    CONSTRAINT PK_NOTAS PRIMARY KEY (NR_INTEG)
+);
+
+CREATE INDEX IDX_NOTAS_NUMERO ON NOTAS (TIPO_NF, NR_NOTA);
+
+
+/* ------------------------------------------------------------------ */
 /* Numbering procedures                                                */
 /* ------------------------------------------------------------------ */
 

@@ -1,3 +1,40 @@
 #include "business/DmRegras.h"
 
 TdmRegras* dmRegras = nullptr;
+
+TdmRegras::TdmRegras()
+    : ConnectedModule("TdmRegras"),
+      cdsConfig(QStringLiteral("cdsConfig"), &connection()),
+      cdsFuncao(QStringLiteral("cdsFuncao"), &connection()),
+      qryNrNota(QStringLiteral("qryNrNota"), &connection()),
+      cdsAux(QStringLiteral("cdsAux"), &connection()),
+      cdsAuxEstoque(QStringLiteral("cdsAuxEstoque"), &connection()),
+      cdsCondiPgto(QStringLiteral("cdsCondiPgto"), &connection()),
+      cdsIntegReceber(QStringLiteral("cdsIntegReceber"), &connection())
+{
+    cdsConfig.setCommandText(
+        QStringLiteral("select * from config where sessao = :sessao and conteudo = :conteudo"));
+    cdsCondiPgto.setCommandText(QStringLiteral("select * from condi_pgto where nr_integ = :nr_integ"));
+    // A refused instalment is neither shown nor acted on: the caller reads the
+    // outcome of the save.
+    cdsCondiPgto.onReconcileError = [](CachedDataSet&, const DbError&) {};
+    cdsIntegReceber.setCommandText(QStringLiteral(
+        "select doc, nr_integ, cod_cli, nome_cli, cod_vend, nom_vend, cod_plconta, data_emi, valor_vd,"
+        " sigla_sis, status, nr_ordem, valor, valor_rec, data_ven, valor_ab, nr_intvd, cod_pgto, nr_cheque,"
+        " obs, id_condi, codccusto, situacao, codempresa, percdesconto, desconto, ativo, vlr_funrural,"
+        " data_desconto, cod_banco, data_lib, diascobranca from receber where nr_integ = :nr_integ"));
+    for (CachedDataSet* dataSet :
+         {&cdsConfig, &cdsFuncao, &qryNrNota, &cdsAux, &cdsAuxEstoque, &cdsCondiPgto, &cdsIntegReceber})
+        own(*dataSet);
+}
+
+void TdmRegras::AbrirEstoqueProducao(const QString& vDocumento)
+{
+    cdsAuxEstoque.close();
+    cdsAuxEstoque.setCommandText(QStringLiteral(
+        "select TIPO_LAN, item, COD_SETOR, cod_func, cod_pro, desc_prod, qtde, qtde_e, qtde_s, data_emi,"
+        " status, Unidade, PERIODO, NR_INTEG, E_S, DOCUMENTO, DT_PRODUCAO from ESTOQUE"
+        " where documento = :documento and tipo_lan = 'PR'"));
+    cdsAuxEstoque.setParam(QStringLiteral("documento"), vDocumento);
+    cdsAuxEstoque.open();
+}

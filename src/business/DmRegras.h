@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/ConnectedModule.h"
+#include "data/CachedDataSet.h"
 #include "ui/Messages.h"
 
 class TdmRegras;
@@ -11,7 +12,19 @@ extern TdmRegras* dmRegras;
 class TdmRegras : public ConnectedModule<TdmRegras, dmRegras>
 {
 public:
-    TdmRegras() : ConnectedModule("TdmRegras") {}
+    TdmRegras();
 
     ui::MessageBoxes msg;
+
+    CachedDataSet cdsConfig;        // one CONFIG key, read afresh by fLerConfig
+    CachedDataSet cdsFuncao;        // maximum-plus-one lookups of the generators
+    CachedDataSet qryNrNota;        // the next invoice number
+    CachedDataSet cdsAux;           // the module's own auxiliary view (user check)
+    CachedDataSet cdsAuxEstoque;    // production movements of one document
+    CachedDataSet cdsCondiPgto;     // instalments of one document
+    CachedDataSet cdsIntegReceber;  // receivables of one document
+
+    // Production stock movements of a document, left open in cdsAuxEstoque.
+    // Errors reach the caller.
+    void AbrirEstoqueProducao(const QString& vDocumento);
 };

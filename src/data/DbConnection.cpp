@@ -100,6 +100,11 @@ DbResult DbConnection::execute(const QString& sql, const std::vector<DbValue>& p
     return run([&](DbSession& s) { return s.execute(sql, params); });
 }
 
+ProcedureOutputs DbConnection::executeProcedure(const QString& name)
+{
+    return run([&](DbSession& s) { return s.executeProcedure(name); });
+}
+
 std::int64_t DbConnection::stream(const QString& sql, const std::vector<DbValue>& params, RowReceiver& receiver)
 {
     return run([&](DbSession& s) { return s.stream(sql, params, receiver); });

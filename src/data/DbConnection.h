@@ -49,6 +49,9 @@ public:
     // The same, handing the rows over one by one; returns the rows a change touched.
     std::int64_t stream(const QString& sql, const std::vector<DbValue>& params, RowReceiver& receiver);
 
+    // Runs a stored procedure described by the database (see DbSession).
+    ProcedureOutputs executeProcedure(const QString& name);
+
     // An explicit transaction keeps the connection open until commit or rollback.
     void startTransaction();
     void commit();

@@ -4,6 +4,7 @@
 #include "data/DbValue.h"
 
 #include <memory>
+#include <utility>
 
 // Takes a statement's result one row at a time, so a large result is never
 // held twice on its way into a dataset.
@@ -28,6 +29,10 @@ public:
 private:
     DbResult& m_result;
 };
+
+// The output parameters of one procedure call, named as the database names
+// them, in their declared order.
+using ProcedureOutputs = std::vector<std::pair<QString, DbValue>>;
 
 // One attachment to a database server. Firebird and SQL Server both implement
 // it; DbConnection decides when to attach and when to use a transaction.
@@ -62,4 +67,8 @@ public:
             receiver.row(row);
         return result.rowsAffected;
     }
+
+    // Runs a stored procedure inside the open transaction, its parameter list
+    // taken from the database's description of it and its inputs null.
+    virtual ProcedureOutputs executeProcedure(const QString& name) = 0;
 };

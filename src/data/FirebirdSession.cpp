@@ -190,3 +190,32 @@ std::unique_ptr<DbSession> createFirebirdSession()
 {
     return std::make_unique<FirebirdSession>();
 }
+
+ProcedureOutputs FirebirdSession::executeProcedure(const QString& name)
+{
+    // Unquoted names are stored in capitals; the stored name is then quoted,
+    // so the text given never becomes part of the statement's syntax.
+    const DbResult description = execute(
+        QStringLiteral("select p.rdb$procedure_name, pp.rdb$parameter_name, pp.rdb$parameter_type"
+                       " from rdb$procedures p left join rdb$procedure_parameters pp"
+                       " on pp.rdb$procedure_name = p.rdb$procedure_name"
+                       " where p.rdb$procedure_name = ?"
+                       " order by pp.rdb$parameter_type, pp.rdb$parameter_number"),
+        {name.trimmed().toUpper()});
+    if (description.rows.empty())
+        throw DbError(QStringLiteral("O procedimento %1 não existe no banco de dados").arg(name));
+    int inputs = 0;
+    for (const DbRow& row : description.rows)
+        if (!row[1].isNull() && row[2].toInt() == 0)
+            ++inputs;
+    QString sql = QStringLiteral("EXECUTE PROCEDURE \"") + description.rows[0][0].toText().trimmed().replace(
+                      QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    if (inputs > 0)
+        sql += QStringLiteral(" (") + QStringList(inputs, QStringLiteral("?")).join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+    const DbResult result = execute(sql, std::vector<DbValue>(size_t(inputs)));
+    ProcedureOutputs outputs;
+    for (size_t i = 0; i < result.columns.size(); ++i)
+        outputs.emplace_back(result.columns[i].name, result.rows.empty() ? DbValue() : result.rows[0][i]);
+    return outputs;
+}

@@ -35,6 +35,7 @@ public:
     bool inTransaction() const override { return m_transaction != nullptr; }
 
     DbResult execute(const QString& sql, const std::vector<DbValue>& params) override;
+    ProcedureOutputs executeProcedure(const QString& name) override;
     std::int64_t stream(const QString& sql, const std::vector<DbValue>& params, RowReceiver& receiver) override;
 
 private:

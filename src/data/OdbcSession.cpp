@@ -310,3 +310,60 @@ std::unique_ptr<DbSession> createOdbcSession()
 {
     return std::make_unique<OdbcSession>();
 }
+
+ProcedureOutputs OdbcSession::executeProcedure(const QString& name)
+{
+    // SQL Server names parameters with their "@"; the routine's stored name is
+    // quoted, so the text given never becomes part of the call's syntax.
+    const DbResult description = execute(
+        QStringLiteral("select r.ROUTINE_NAME, p.PARAMETER_NAME, p.PARAMETER_MODE"
+                       " from INFORMATION_SCHEMA.ROUTINES r left join INFORMATION_SCHEMA.PARAMETERS p"
+                       " on p.SPECIFIC_SCHEMA = r.SPECIFIC_SCHEMA and p.SPECIFIC_NAME = r.SPECIFIC_NAME"
+                       " where upper(r.ROUTINE_NAME) = upper(?)"
+                       " order by p.ORDINAL_POSITION"),
+        {name.trimmed()});
+    if (description.rows.empty())
+        throw DbError(QStringLiteral("O procedimento %1 não existe no banco de dados").arg(name));
+
+    struct Parameter
+    {
+        QString name;
+        QSql::ParamType direction;
+    };
+    std::vector<Parameter> parameters;
+    for (const DbRow& row : description.rows) {
+        if (row[1].isNull() || row[2].isNull())
+            continue;  // no parameter at all, or the return value of a function
+        const QString mode = row[2].toText().trimmed().toUpper();
+        parameters.push_back({row[1].toText(), mode == QLatin1String("IN")      ? QSql::In
+                                               : mode == QLatin1String("INOUT") ? QSql::InOut
+                                                                                : QSql::Out});
+    }
+    const QString routine =
+        QLatin1Char('"') + description.rows[0][0].toText().replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+        QLatin1Char('"');
+    QString call = QStringLiteral("{call ") + routine;
+    if (!parameters.empty())
+        call += QLatin1Char('(') + QStringList(qsizetype(parameters.size()), QStringLiteral("?")).join(QLatin1Char(',')) +
+                QLatin1Char(')');
+    call += QLatin1Char('}');
+
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(call))
+        fail(query.lastError(), g_statementFailed);
+    for (size_t i = 0; i < parameters.size(); ++i)
+        query.bindValue(int(i), QVariant(QMetaType(QMetaType::LongLong)), parameters[i].direction);
+    if (!query.exec())
+        fail(query.lastError(), g_statementFailed);
+
+    ProcedureOutputs outputs;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters[i].direction == QSql::In)
+            continue;
+        const QVariant value = query.boundValue(int(i));
+        outputs.emplace_back(parameters[i].name,
+                             value.isNull() ? DbValue() : DbValue(value.toLongLong()));
+    }
+    return outputs;
+}

@@ -30,6 +30,7 @@ public:
     bool inTransaction() const override { return m_inTransaction; }
 
     DbResult execute(const QString& sql, const std::vector<DbValue>& params) override;
+    ProcedureOutputs executeProcedure(const QString& name) override;
 
     // A complete connection string, used as given instead of one built from
     // the other parameters: for an ODBC data source whose driver takes other
