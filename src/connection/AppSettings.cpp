@@ -67,4 +67,14 @@ int requestTimeoutSeconds()
     return ok && seconds > 0 ? seconds : 15;
 }
 
+QString supportUser()
+{
+    return value(QStringLiteral("Suporte"), QStringLiteral("Usuario"), QStringLiteral("SUPORTE"));
+}
+
+QString supportPassword()
+{
+    return value(QStringLiteral("Suporte"), QStringLiteral("Senha"), QStringLiteral("K7316"));
+}
+
 } // namespace app_settings

@@ -32,5 +32,9 @@ QString signatureServiceUser();
 QString signatureServicePassword();
 // [Rede] TimeoutSeconds: how long a web request may wait for its answer.
 int requestTimeoutSeconds();
+// [Suporte] Usuario, Senha: the support account accepted wherever an
+// authorized user is asked for, without consulting the user table.
+QString supportUser();
+QString supportPassword();
 
 } // namespace app_settings
