@@ -195,13 +195,14 @@ ProcedureOutputs FirebirdSession::executeProcedure(const QString& name)
 {
     // Unquoted names are stored in capitals; the stored name is then quoted,
     // so the text given never becomes part of the statement's syntax.
-    const DbResult description = execute(
+    const QString wanted = name.trimmed().toUpper();
+    const DbResult description = wanted.size() > 31 ? DbResult() : execute(
         QStringLiteral("select p.rdb$procedure_name, pp.rdb$parameter_name, pp.rdb$parameter_type"
                        " from rdb$procedures p left join rdb$procedure_parameters pp"
                        " on pp.rdb$procedure_name = p.rdb$procedure_name"
                        " where p.rdb$procedure_name = ?"
                        " order by pp.rdb$parameter_type, pp.rdb$parameter_number"),
-        {name.trimmed().toUpper()});
+        {wanted});
     if (description.rows.empty())
         throw DbError(QStringLiteral("O procedimento %1 não existe no banco de dados").arg(name));
     int inputs = 0;

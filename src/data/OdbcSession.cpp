@@ -332,7 +332,7 @@ ProcedureOutputs OdbcSession::executeProcedure(const QString& name)
     };
     std::vector<Parameter> parameters;
     for (const DbRow& row : description.rows) {
-        if (row[1].isNull() || row[2].isNull())
+        if (row[1].isNull() || row[1].toText().isEmpty() || row[2].isNull())
             continue;  // no parameter at all, or the return value of a function
         const QString mode = row[2].toText().trimmed().toUpper();
         parameters.push_back({row[1].toText(), mode == QLatin1String("IN")      ? QSql::In
@@ -357,13 +357,23 @@ ProcedureOutputs OdbcSession::executeProcedure(const QString& name)
     if (!query.exec())
         fail(query.lastError(), g_statementFailed);
 
+    // SQL Server fills the bound outputs; some drivers hand them back as a
+    // result row instead, named like the parameters.
+    QSqlRecord row;
+    if (query.isSelect() && query.next())
+        row = query.record();
+    const auto bare = [](QString parameter) { return parameter.startsWith(QLatin1Char('@')) ? parameter.mid(1) : parameter; };
     ProcedureOutputs outputs;
     for (size_t i = 0; i < parameters.size(); ++i) {
         if (parameters[i].direction == QSql::In)
             continue;
-        const QVariant value = query.boundValue(int(i));
-        outputs.emplace_back(parameters[i].name,
-                             value.isNull() ? DbValue() : DbValue(value.toLongLong()));
+        QVariant value = query.boundValue(int(i));
+        if (value.isNull()) {
+            for (int column = 0; column < row.count(); ++column)
+                if (bare(row.fieldName(column)).compare(bare(parameters[i].name), Qt::CaseInsensitive) == 0)
+                    value = row.value(column);
+        }
+        outputs.emplace_back(parameters[i].name, value.isNull() ? DbValue() : DbValue(value.toLongLong()));
     }
     return outputs;
 }

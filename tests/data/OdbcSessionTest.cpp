@@ -225,6 +225,44 @@ TEST_F(OdbcSessionTest, ARefusedStatementReportsTheServersOwnWords)
     EXPECT_FALSE(connection.connected());
 }
 
+TEST_F(OdbcSessionTest, AProcedureRunsFromItsDescriptionAndHandsBackItsOutputsByName)
+{
+    server().run(QStringLiteral(R"(
+        DROP SEQUENCE IF EXISTS gen_nr_integ;
+        CREATE SEQUENCE gen_nr_integ START 41;
+        CREATE OR REPLACE FUNCTION crianrinteg(OUT vnrinteg integer) AS $$
+            SELECT nextval('gen_nr_integ')::integer $$ LANGUAGE sql;
+        CREATE OR REPLACE FUNCTION somadois(IN entrada integer, OUT saida integer, OUT vazio integer) AS $$
+            SELECT coalesce(entrada, 0) + 2, NULL::integer $$ LANGUAGE sql;)"));
+
+    for (const std::int64_t expected : {41, 42}) {
+        const ProcedureOutputs outputs = connection.executeProcedure(QStringLiteral("CRIANRINTEG"));
+        ASSERT_EQ(outputs.size(), 1u);
+        EXPECT_EQ(outputs[0].first, QStringLiteral("vnrinteg"));
+        EXPECT_EQ(outputs[0].second.toInt(), expected);
+    }
+
+    // Inputs are passed as null; only the outputs come back.
+    const ProcedureOutputs outputs = connection.executeProcedure(QStringLiteral("somadois"));
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0].first, QStringLiteral("saida"));
+    EXPECT_EQ(outputs[0].second.toInt(), 2);
+    EXPECT_TRUE(outputs[1].second.isNull());
+}
+
+TEST_F(OdbcSessionTest, AnUnknownProcedureIsRefusedWithoutBecomingPartOfACall)
+{
+    for (const QString& name : {QStringLiteral("naoexiste"), QStringLiteral("crianrinteg(); DROP TABLE produto; --")}) {
+        try {
+            connection.executeProcedure(name);
+            ADD_FAILURE() << name.toStdString();
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("não existe"))) << error.message().toStdString();
+        }
+    }
+    EXPECT_EQ(server().query(QStringLiteral("SELECT count(*) FROM produto")), QStringLiteral("0"));
+}
+
 class OdbcDataSetTest : public OdbcSessionTest
 {
 protected:
