@@ -1,5 +1,6 @@
 #include "app/ui/FrPrincipal.h"
 #include "app/ui/ModuleSet.h"
+#include "business/ui/FrUserAutorizado.h"
 #include "connection/ConectaBD.h"
 #include "connection/ui/FrConfigConexao.h"
 #include "ui/FileDialogs.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     ui::WaitCursor waitCursor;
     ui::setBusyIndicator(&waitCursor);
     setConnectionDialogOpener(&openConnectionDialog);
+    setUserAutorizadoOpener(&openUserAutorizado);
     // The program ends once the step that asked for it has finished.
     ui::setTerminationHandler([] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
 
