@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/ConnectedModule.h"
+#include "data/CachedDataSet.h"
 
 class TdmDiaCreditoCobranca;
 extern TdmDiaCreditoCobranca* dmDiaCreditoCobranca;
@@ -9,5 +10,7 @@ extern TdmDiaCreditoCobranca* dmDiaCreditoCobranca;
 class TdmDiaCreditoCobranca : public ConnectedModule<TdmDiaCreditoCobranca, dmDiaCreditoCobranca>
 {
 public:
-    TdmDiaCreditoCobranca() : ConnectedModule("TdmDiaCreditoCobranca") {}
+    TdmDiaCreditoCobranca();
+
+    CachedDataSet cdsDLiberacaoCobranca;  // codBanco and diasCobranca of one bank
 };

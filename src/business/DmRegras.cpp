@@ -1,5 +1,7 @@
 #include "business/DmRegras.h"
 
+#include "business/DiaCreditoCobranca.h"
+
 TdmRegras* dmRegras = nullptr;
 
 TdmRegras::TdmRegras()
@@ -23,6 +25,7 @@ TdmRegras::TdmRegras()
         " sigla_sis, status, nr_ordem, valor, valor_rec, data_ven, valor_ab, nr_intvd, cod_pgto, nr_cheque,"
         " obs, id_condi, codccusto, situacao, codempresa, percdesconto, desconto, ativo, vlr_funrural,"
         " data_desconto, cod_banco, data_lib, diascobranca from receber where nr_integ = :nr_integ"));
+    instalaDataLiberacaoReceber(cdsIntegReceber);
     for (CachedDataSet* dataSet :
          {&cdsConfig, &cdsFuncao, &qryNrNota, &cdsAux, &cdsAuxEstoque, &cdsCondiPgto, &cdsIntegReceber})
         own(*dataSet);

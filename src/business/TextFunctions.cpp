@@ -6,10 +6,11 @@
 #include <QStringList>
 
 #include <array>
+#include <stdexcept>
 
 QChar workstationDecimalSeparator()
 {
-    const QString point = QLocale::system().decimalPoint();
+    const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QChar(u',') : point.front();
 }
 
@@ -39,6 +40,15 @@ QString zeroPadded(double number, int width, int decimals, QChar decimalSeparato
         text += decimalSeparator + fraction;
     }
     return padLeft(text, width);
+}
+
+int toInteger(const QString& text)
+{
+    bool ok = false;
+    const int value = trimText(text).toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("'%1' não é um valor inteiro válido").arg(text).toStdString());
+    return value;
 }
 
 QString trimText(const QString& text)

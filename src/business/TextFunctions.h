@@ -9,7 +9,8 @@
 // The general text functions the library relies on everywhere: zero-padded
 // numbers, trimming, field extraction and weekday names.
 
-// The decimal separator of the workstation's number format.
+// The decimal separator of the workstation's number format: the default
+// locale's, which is the system's unless the program sets another.
 QChar workstationDecimalSeparator();
 
 // number written with no fraction and filled with '0' on the left to width;
@@ -22,6 +23,10 @@ QString zeroPadded(std::int64_t number, int width);
 // never cut.
 QString zeroPadded(double number, int width, int decimals,
                    QChar decimalSeparator = workstationDecimalSeparator());
+
+// text as an integer, blanks around it allowed; anything else throws
+// std::runtime_error "'text' não é um valor inteiro válido".
+int toInteger(const QString& text);
 
 // text without every leading and trailing character up to U+0020.
 QString trimText(const QString& text);

@@ -108,6 +108,15 @@ void CachedDataSet::setReadOnly(const QString& field, bool readOnly)
     }
 }
 
+void CachedDataSet::setDisplayFormat(const QString& field, const QString& format)
+{
+    m_displayFormats.insert(field.toUpper(), format);
+    for (DataSetField& f : m_fields) {
+        if (f.name.compare(field, Qt::CaseInsensitive) == 0)
+            f.displayFormat = format;
+    }
+}
+
 // --- life ------------------------------------------------------------------
 
 void CachedDataSet::open()

@@ -80,6 +80,8 @@ public:
     // A field shown but never written (kept across opens).
     void setDisplayOnly(const QString& field, bool displayOnly = true);
     void setReadOnly(const QString& field, bool readOnly = true);
+    // How grids show a numeric field (kept across opens); empty for plain.
+    void setDisplayFormat(const QString& field, const QString& format);
 
     // --- life ----------------------------------------------------------------
     // Runs the statement and loads every row; the cursor is on the first.
@@ -255,6 +257,7 @@ private:
     QStringList m_keyFields;
     QStringList m_displayOnly;
     QStringList m_readOnly;
+    QHash<QString, QString> m_displayFormats;  // upper-case field name to format
 
     State m_state = State::Inactive;
     std::vector<DataSetField> m_fields;

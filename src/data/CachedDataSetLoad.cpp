@@ -33,6 +33,7 @@ public:
             f.required = !column.nullable && !column.relation.isEmpty();
             f.readOnly = column.relation.isEmpty() || m_dataSet.m_readOnly.contains(column.name, Qt::CaseInsensitive);
             f.displayOnly = m_dataSet.m_displayOnly.contains(column.name, Qt::CaseInsensitive);
+            f.displayFormat = m_dataSet.m_displayFormats.value(column.name.toUpper());
             // The first of two columns with one name wins, as a search by name would.
             const QString key = f.name.toUpper();
             if (!m_dataSet.m_fieldByName.contains(key))

@@ -18,6 +18,7 @@ struct DataSetField
     bool required = false;     // NOT NULL in its table: a row cannot be posted without it
     bool readOnly = false;     // cannot be assigned (expressions, or marked so)
     bool displayOnly = false;  // shown but never written (a joined table's column)
+    QString displayFormat;     // how a grid shows a number (see NumberFormat.h); empty for plain
 };
 
 // The value as a field of this type stores it: texts cut to the width, numbers

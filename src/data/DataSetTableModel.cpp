@@ -1,6 +1,9 @@
 #include "data/DataSetTableModel.h"
 
 #include "data/CachedDataSet.h"
+#include "data/NumberFormat.h"
+
+#include <QLocale>
 
 DataSetTableModel::DataSetTableModel(CachedDataSet* dataSet, QObject* parent)
     : QAbstractTableModel(parent), m_dataSet(dataSet)
@@ -88,7 +91,8 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const
     const int column = fieldColumn(index.column());
     if (column < 0)
         return {};
-    return displayText(m_dataSet->valueAt(index.row(), column));
+    const DbValue value = m_dataSet->valueAt(index.row(), column);
+    return role == Qt::DisplayRole ? displayText(m_dataSet->fields()[size_t(column)], value) : displayText(value);
 }
 
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -132,4 +136,23 @@ bool DataSetTableModel::setData(const QModelIndex& index, const QVariant& value,
         throw;
     }
     return true;
+}
+
+QString DataSetTableModel::displayText(const DataSetField& field, const DbValue& value)
+{
+    QString plain;
+    switch (value.type()) {
+    case DbType::Integer: plain = value.toText(); break;
+    case DbType::Decimal: plain = value.toDecimal().toString(); break;
+    case DbType::Double: plain = QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest); break;
+    default: break;
+    }
+    if (field.displayFormat.isEmpty() || plain.isEmpty())
+        return displayText(value);
+    const QLocale locale;
+    const QString decimalPoint = locale.decimalPoint();
+    const QString groupSeparator = locale.groupSeparator();
+    const QString formatted = formatNumber(field.displayFormat, plain, decimalPoint.isEmpty() ? QChar(u',') : decimalPoint.front(),
+                                           groupSeparator.isEmpty() ? QChar(u'.') : groupSeparator.front());
+    return formatted.isNull() ? displayText(value) : formatted;
 }

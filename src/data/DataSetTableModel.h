@@ -7,6 +7,7 @@
 
 class CachedDataSet;
 class DbValue;
+struct DataSetField;
 
 // Shows a cached dataset in a grid: one column per chosen field, the rows the
 // dataset shows (its filter applied). Editing a cell assigns and posts the
@@ -41,6 +42,9 @@ public:
     // How a value reads in a grid: decimals with a comma, dates day first,
     // CHAR padding dropped.
     static QString displayText(const DbValue& value);
+    // A number through the field's display format with the separators of the
+    // default locale (the workstation's); displayText when it has none.
+    static QString displayText(const DataSetField& field, const DbValue& value);
 
 private:
     int fieldColumn(int column) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -53,6 +54,21 @@ TEST(TextFunctionsTest, ZeroPaddedDecimalsAreCutAndFilledWithTheGivenSeparator)
     for (const Case& c : cases)
         EXPECT_EQ(zeroPadded(c.number, c.width, c.decimals, c.separator), c.expected)
             << c.number << " width " << c.width << " decimals " << c.decimals;
+}
+
+TEST(TextFunctionsTest, ToIntegerAcceptsOnlyWholeNumbers)
+{
+    const std::pair<QString, int> numbers[] = {{"4", 4}, {" 12 ", 12}, {"-3", -3}, {"+7", 7}, {"007", 7}};
+    for (const auto& [text, expected] : numbers)
+        EXPECT_EQ(toInteger(text), expected) << text.toStdString();
+    for (const QString text : {"", "  ", "dois", "2,5", "2.0", "1 2", "99999999999"}) {
+        try {
+            toInteger(text);
+            ADD_FAILURE() << "accepted " << text.toStdString();
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("'%1' não é um valor inteiro válido").arg(text));
+        }
+    }
 }
 
 TEST(TextFunctionsTest, TrimRemovesEveryControlCharacterAndBlankAtBothEnds)

@@ -1,6 +1,7 @@
 #include "products/ui/FrCorrigeProdutosLayout.h"
 
 #include "ui/widgets/GradientButton.h"
+#include "ui/widgets/UpperCaseValidator.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -9,22 +10,9 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-
-// Turns typed letters to upper case as they are typed.
-class UpperCaseValidator final : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 struct DefinicaoPagina
 {
@@ -154,7 +142,7 @@ CorrigeProdutosLayout buildCorrigeProdutosLayout(QDialog& window)
     for (const DefinicaoPagina& def : kPaginas)
         c.notebook->addWidget(paginaCorrecao(def, c.paginas[def.etapa]));
     c.notebook->addWidget(paginaFinaliza());
-    c.paginas[etpUnidade].edit->setValidator(new UpperCaseValidator(c.paginas[etpUnidade].edit));
+    c.paginas[etpUnidade].edit->setValidator(new ui::UpperCaseValidator(c.paginas[etpUnidade].edit));
 
     // The button's caption is a label of its own, laid over the button; a
     // click on it is the button's click.
