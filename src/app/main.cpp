@@ -4,7 +4,9 @@
 #include "connection/ConectaBD.h"
 #include "connection/ui/FrConfigConexao.h"
 #include "ui/FileDialogs.h"
+#include "ui/StatusWindow.h"
 #include "ui/Termination.h"
+#include "ui/widgets/FrStatus.h"
 #include "ui/widgets/GuardedApplication.h"
 #include "ui/widgets/QtFileDialogs.h"
 #include "ui/widgets/QtTranslation.h"
@@ -26,6 +28,8 @@ int main(int argc, char* argv[])
     ui::setFileDialogs(&fileDialogs);
     ui::WaitCursor waitCursor;
     ui::setBusyIndicator(&waitCursor);
+    TfrStatus frStatus;
+    ui::setStatusDisplay(&frStatus);
     setConnectionDialogOpener(&openConnectionDialog);
     setUserAutorizadoOpener(&openUserAutorizado);
     // The program ends once the step that asked for it has finished.
@@ -37,5 +41,6 @@ int main(int argc, char* argv[])
     ui::setMessagePresenter(nullptr);
     ui::setFileDialogs(nullptr);
     ui::setBusyIndicator(nullptr);
+    ui::setStatusDisplay(nullptr);
     return result;
 }
