@@ -117,6 +117,26 @@ protected:
     }
     ~SenhaADMTest() override { setUserAutorizadoOpener({}); }
 
+    struct Attempt
+    {
+        const char* typedName;
+        const char* typedPassword;
+        const char* permission;
+        bool authorized;
+        std::vector<Message> shown;
+    };
+
+    // Types the name and password into the dialog and confirms them, then
+    // checks fSenhaADM's answer and the boxes it showed.
+    void expectAnswer(const Attempt& a)
+    {
+        SCOPED_TRACE(std::string(a.typedName) + " / " + a.typedPassword + " / " + a.permission);
+        const auto before = qsizetype(messages.messages().size());
+        confirm(QString::fromUtf8(a.typedName), QString::fromUtf8(a.typedPassword));
+        EXPECT_EQ(fSenhaADM(QString::fromUtf8(a.permission)), a.authorized);
+        EXPECT_EQ(std::vector<Message>(messages.messages().begin() + before, messages.messages().end()), a.shown);
+    }
+
     TempAppFolder folder;
     TempDatabase db;
     MessageRecorder messages;
@@ -129,14 +149,7 @@ const QString kInvalid = QStringLiteral("Senha e/ou nome de usuário inválidos.
 
 TEST_F(SenhaADMTest, AUserIsCheckedAgainstTheUserTableAndThePermissionColumn)
 {
-    const struct
-    {
-        const char* typedName;
-        const char* typedPassword;
-        const char* permission;
-        bool authorized;
-        std::vector<Message> shown;
-    } cases[] = {
+    const Attempt cases[] = {
         {"MARIA", "SEGREDO", "ADM", true, {}},
         {"maria", "segredo", "ADM", true, {}},  // the boxes turn it to upper case
         {"joão", "çã9", "ADM", true, {}},
@@ -153,23 +166,12 @@ TEST_F(SenhaADMTest, AUserIsCheckedAgainstTheUserTableAndThePermissionColumn)
         // is only ever a value.
         {"' OR '1'='1", "' OR '1'='1", "ADM", false, {{Kind::Warning, kInvalid}}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.typedName) + " / " + c.typedPassword + " / " + c.permission);
-        const size_t before = messages.messages().size();
-        confirm(QString::fromUtf8(c.typedName), QString::fromUtf8(c.typedPassword));
-        EXPECT_EQ(fSenhaADM(QString::fromUtf8(c.permission)), c.authorized);
-        EXPECT_EQ(std::vector<Message>(messages.messages().begin() + qsizetype(before), messages.messages().end()),
-                  c.shown);
-    }
+    for (const Attempt& c : cases)
+        expectAnswer(c);
 }
 
 TEST_F(SenhaADMTest, APermissionThatNamesNoColumnIsAnErrorAndNeverReachesAStatement)
 {
-    const auto error = [](const char* permission) {
-        return Message{Kind::Error, QStringLiteral("Erro na função [fSenhaADM]:  A permissão \"%1\" não existe na "
-                                                   "tabela de usuários.")
-                                        .arg(QString::fromUtf8(permission))};
-    };
     const struct
     {
         const char* typedName;
@@ -186,14 +188,13 @@ TEST_F(SenhaADMTest, APermissionThatNamesNoColumnIsAnErrorAndNeverReachesAStatem
         {"JOSE", "123", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.typedName) + " / " + c.permission);
-        const size_t before = messages.messages().size();
-        confirm(QString::fromUtf8(c.typedName), QString::fromUtf8(c.typedPassword));
-        EXPECT_FALSE(fSenhaADM(QString::fromUtf8(c.permission)));
-        EXPECT_EQ(std::vector<Message>(messages.messages().begin() + qsizetype(before), messages.messages().end()),
-                  std::vector<Message>{error(c.permission)});
-        if (*c.permission) {
-            EXPECT_FALSE(regras.cdsAux.commandText().contains(QString::fromUtf8(c.permission)));
+        const QString permission = QString::fromUtf8(c.permission);
+        expectAnswer({c.typedName, c.typedPassword, c.permission, false,
+                      {{Kind::Error, QStringLiteral("Erro na função [fSenhaADM]:  A permissão \"%1\" não existe na "
+                                                    "tabela de usuários.")
+                                         .arg(permission)}}});
+        if (!permission.isEmpty()) {
+            EXPECT_FALSE(regras.cdsAux.commandText().contains(permission)) << c.permission;
         }
     }
 }
@@ -204,33 +205,25 @@ TEST_F(SenhaADMTest, TheSupportAccountIsAcceptedForAnyPermissionAndComesFromTheS
     {
         const char* why;
         const char* settings;  // assistente.ini, none when null
-        const char* typedName;
-        const char* typedPassword;
-        const char* permission;
-        bool authorized;
-        std::vector<Message> shown;
+        Attempt attempt;
     } cases[] = {
-        {"default account", nullptr, "SUPORTE", "K7316", "ADM", true, {}},
-        {"typed in lower case", nullptr, "suporte", "k7316", "VENDAS", true, {}},
-        {"no such column", nullptr, "SUPORTE", "K7316", "GERENTE", true, {}},
-        {"wrong password", nullptr, "SUPORTE", "K7317", "ADM", false, {{Kind::Warning, kInvalid}}},
-        {"empty settings keep the defaults", "[Suporte]\nUsuario=\nSenha=\n", "SUPORTE", "K7316", "ADM", true, {}},
-        {"own account", "[Suporte]\nUsuario=TECNICO\nSenha=ABC123\n", "tecnico", "abc123", "ADM", true, {}},
-        {"default replaced", "[Suporte]\nUsuario=TECNICO\nSenha=ABC123\n", "SUPORTE", "K7316", "ADM", false,
-         {{Kind::Warning, kInvalid}}},
-        {"name of one, password of the other", "[Suporte]\nUsuario=MARIA\nSenha=ABC123\n", "MARIA", "K7316", "ADM",
-         false, {{Kind::Warning, kInvalid}}},
+        {"default account", nullptr, {"SUPORTE", "K7316", "ADM", true, {}}},
+        {"typed in lower case", nullptr, {"suporte", "k7316", "VENDAS", true, {}}},
+        {"no such column", nullptr, {"SUPORTE", "K7316", "GERENTE", true, {}}},
+        {"wrong password", nullptr, {"SUPORTE", "K7317", "ADM", false, {{Kind::Warning, kInvalid}}}},
+        {"empty settings keep the defaults", "[Suporte]\nUsuario=\nSenha=\n", {"SUPORTE", "K7316", "ADM", true, {}}},
+        {"own account", "[Suporte]\nUsuario=TECNICO\nSenha=ABC123\n", {"tecnico", "abc123", "ADM", true, {}}},
+        {"default replaced", "[Suporte]\nUsuario=TECNICO\nSenha=ABC123\n",
+         {"SUPORTE", "K7316", "ADM", false, {{Kind::Warning, kInvalid}}}},
+        {"name of one, password of the other", "[Suporte]\nUsuario=MARIA\nSenha=ABC123\n",
+         {"MARIA", "K7316", "ADM", false, {{Kind::Warning, kInvalid}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         QFile::remove(folder.file(QStringLiteral("assistente.ini")));
         if (c.settings)
             folder.write(QStringLiteral("assistente.ini"), QString::fromUtf8(c.settings));
-        const size_t before = messages.messages().size();
-        confirm(QString::fromUtf8(c.typedName), QString::fromUtf8(c.typedPassword));
-        EXPECT_EQ(fSenhaADM(QString::fromUtf8(c.permission)), c.authorized);
-        EXPECT_EQ(std::vector<Message>(messages.messages().begin() + qsizetype(before), messages.messages().end()),
-                  c.shown);
+        expectAnswer(c.attempt);
     }
 }
 
@@ -267,6 +260,17 @@ TEST_F(SenhaADMTest, ValidarAsksForTheNameFirstThenThePasswordAndMovesTheFocus)
     EXPECT_FALSE(fSenhaADM(QStringLiteral("ADM")));
     EXPECT_TRUE(checked);
     EXPECT_EQ(messages.messages().size(), 3u);
+}
+
+TEST_F(SenhaADMTest, EnterInThePasswordBoxIsValidar)
+{
+    whenShown([](TfrUserAutorizado& dialog) {
+        type(nome(dialog), QStringLiteral("maria"));
+        type(senha(dialog), QStringLiteral("segredo"));
+        key(senha(dialog), Qt::Key_Return);
+    });
+    EXPECT_TRUE(fSenhaADM(QStringLiteral("ADM")));
+    EXPECT_EQ(messages.messages(), std::vector<Message>{});
 }
 
 TEST_F(SenhaADMTest, ClosingTheDialogAnyOtherWayRefusesAndShowsNothing)
