@@ -1,6 +1,8 @@
 #include "business/TextFunctions.h"
 #include "support/QStringPrinter.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -54,6 +56,23 @@ TEST(TextFunctionsTest, ZeroPaddedDecimalsAreCutAndFilledWithTheGivenSeparator)
     for (const Case& c : cases)
         EXPECT_EQ(zeroPadded(c.number, c.width, c.decimals, c.separator), c.expected)
             << c.number << " width " << c.width << " decimals " << c.decimals;
+}
+
+TEST(TextFunctionsTest, ZeroPaddedTakesTheWorkstationSeparatorByDefault)
+{
+    struct RestoreLocale
+    {
+        QLocale previous;
+        ~RestoreLocale() { QLocale::setDefault(previous); }
+    } restore;
+    const std::pair<QLocale, QString> cases[] = {
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("0,00")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("0.00")},
+    };
+    for (const auto& [locale, expected] : cases) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(zeroPadded(0.0, 4, 2), expected) << locale.name().toStdString();
+    }
 }
 
 TEST(TextFunctionsTest, ToIntegerAcceptsOnlyWholeNumbers)
@@ -112,7 +131,11 @@ TEST(TextFunctionsTest, ExtractFieldCountsFromOneAndKeepsBlanks)
 
 TEST(TextFunctionsTest, LongDayNameIsPortugueseWhateverTheLocale)
 {
-    const QLocale previous;
+    struct RestoreLocale
+    {
+        QLocale previous;
+        ~RestoreLocale() { QLocale::setDefault(previous); }
+    } restore;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::pair<QDate, QString> cases[] = {
         {QDate(2026, 12, 14), QStringLiteral("segunda-feira")},
@@ -127,7 +150,6 @@ TEST(TextFunctionsTest, LongDayNameIsPortugueseWhateverTheLocale)
     };
     for (const auto& [date, expected] : cases)
         EXPECT_EQ(longDayName(date), expected) << date.toString(Qt::ISODate).toStdString();
-    QLocale::setDefault(previous);
 }
 
 }  // namespace

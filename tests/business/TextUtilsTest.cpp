@@ -110,7 +110,11 @@ TEST(TextUtilsTest, TiraMascaraLeavesOutOnlyTheMaskCharacters)
 
 TEST(TextUtilsTest, FormataGridShowsMoneyWithTheWorkstationSeparators)
 {
-    const QLocale previous;
+    struct RestoreLocale
+    {
+        QLocale previous;
+        ~RestoreLocale() { QLocale::setDefault(previous); }
+    } restore;
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     TempDatabase db;
     DbConnection connection{QStringLiteral("main")};
@@ -134,7 +138,6 @@ TEST(TextUtilsTest, FormataGridShowsMoneyWithTheWorkstationSeparators)
 
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("1,234.50"));
-    QLocale::setDefault(previous);
 }
 
 }  // namespace
