@@ -237,7 +237,10 @@ CREATE TABLE PRODUTO (
     PRAZO_VALIDADE    INTEGER,
     /* Code of the product in the system it was imported from. */
     COD_ORIGINAL      VARCHAR(30),
-    CONSTRAINT PK_PRODUTO PRIMARY KEY (ID)
+    CONSTRAINT PK_PRODUTO PRIMARY KEY (ID),
+    /* Codes are the stored maximum plus one: two workstations may take the
+       same code, and this key refuses the second save. */
+    CONSTRAINT UNQ_PRODUTO_CODIGO UNIQUE (TIPO_PROD, CODIGO)
 );
 
 /* Order items, price tables and searches join on the product code. */
@@ -275,6 +278,11 @@ CREATE TABLE CONTROLE (
     NR_INTEG          INTEGER,
     NR_PEDIDO         INTEGER
 );
+
+/* One row at most: two workstations creating it at once would otherwise each
+   count on a row of their own. The second insert is refused and its counter
+   is read afresh. */
+CREATE UNIQUE INDEX UNQ_CONTROLE_UMA_LINHA ON CONTROLE COMPUTED BY (0);
 
 
 /* ------------------------------------------------------------------ */
@@ -536,6 +544,13 @@ CREATE TABLE NOTAS (
 );
 
 CREATE INDEX IDX_NOTAS_NUMERO ON NOTAS (TIPO_NF, NR_NOTA);
+
+/* Invoice numbers are the stored maximum plus one: two workstations may take
+   the same number, and this index refuses the second save. It keys the
+   narrowest scope the numbering uses (type, company, series), with no series
+   or company counting as 0 so that those rows are checked too. */
+CREATE UNIQUE INDEX UNQ_NOTAS_NUMERO ON NOTAS COMPUTED BY
+    (TIPO_NF || '/' || COALESCE(CODEMPRESA, 0) || '/' || COALESCE(ID_SERIE, 0) || '/' || TRIM(NR_NOTA));
 
 
 /* ------------------------------------------------------------------ */

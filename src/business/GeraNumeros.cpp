@@ -1,0 +1,184 @@
+#include "business/GeraNumeros.h"
+
+#include "business/DmRegras.h"
+#include "business/ExecProd.h"
+#include "business/LerConfig.h"
+#include "business/LibraryValues.h"
+#include "business/SharedMessages.h"
+#include "business/TextFunctions.h"
+#include "connection/ConectaBD.h"
+#include "connection/DmConexao.h"
+#include "data/CachedDataSet.h"
+#include "data/DbConnection.h"
+#include "data/DbError.h"
+#include "ui/ErrorHandler.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Output parameters carry a leading "@" on any connection but the local one.
+QString outputName(const QString& name)
+{
+    return vTipoConex == QLatin1String("LOCAL") ? name : QLatin1Char('@') + name;
+}
+
+TdmRegras& regras()
+{
+    if (!dmRegras)
+        throw std::logic_error("o módulo de regras não foi criado");
+    return *dmRegras;
+}
+
+// The engine's answers to a second row with the same unique key.
+bool isDuplicateKey(const DbError& error)
+{
+    constexpr long UniqueKeyViolation = 335544665;  // PRIMARY or UNIQUE constraint
+    constexpr long DuplicateInUniqueIndex = 335544349;
+    return error.code() == UniqueKeyViolation || error.code() == DuplicateInUniqueIndex;
+}
+
+QString quotedIdentifier(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+} // namespace
+
+QString fCriaNrInteg()
+{
+    try {
+        return zeroPadded(ExecProd().ExecutaProc(QStringLiteral("CRIANRINTEG"), outputName(QStringLiteral("vNrInteg"))),
+                          10);
+    } catch (const std::exception& error) {
+        sharedMessages().error(QStringLiteral("Erro na função [fCriaNrInteg]:  ") + ui::errorMessage(error));
+        return {};
+    }
+}
+
+std::int64_t fCriaNr_Itens_NF()
+{
+    return ExecProd().ExecutaProc(QStringLiteral("CRIANRITENSNF"), outputName(QStringLiteral("VNRITENSNF")));
+}
+
+QString fCriaNrNota(const QString& vTipoNf)
+{
+    // Compared as numbers, not as text: "1000000" must follow "999999". Rows
+    // whose number is not all digits take no part in the count.
+    QString sql = QStringLiteral(
+        "select max(cast(trim(nr_nota) as bigint)) as NrNota from notas"
+        " where tipo_nf = :tipo_nf and trim(nr_nota) similar to '[0-9]+'");
+    const bool porEmpresa = fLerConfig(QStringLiteral("SISTEMA"), QStringLiteral("MULTIEMPRESA")) == QLatin1String("SIM");
+    if (porEmpresa)
+        sql += QStringLiteral(" and codempresa = :codempresa");
+    if (!gIdSerie.isEmpty())
+        sql += QStringLiteral(" and id_serie = :id_serie");
+
+    CachedDataSet& query = regras().qryNrNota;
+    query.close();
+    query.setCommandText(sql);
+    query.setParam(QStringLiteral("tipo_nf"), vTipoNf);
+    if (porEmpresa)
+        query.setParam(QStringLiteral("codempresa"), gCodEmpresa);
+    if (!gIdSerie.isEmpty())
+        query.setParam(QStringLiteral("id_serie"), gIdSerie);
+    query.open();
+    const DbValue maximum = query.value(QStringLiteral("NrNota"));
+    query.close();
+    return zeroPadded(maximum.isNull() ? 1 : maximum.toInt() + 1, 6);
+}
+
+QString fGeraCodigoPro(const QString& vTipoProd, int vTamanho)
+{
+    try {
+        CachedDataSet& funcao = regras().cdsFuncao;
+        funcao.close();
+        funcao.setCommandText(
+            QStringLiteral("select max(codigo) as codigo from produto where tipo_prod = :tipo_prod"));
+        funcao.setParam(QStringLiteral("tipo_prod"), vTipoProd);
+        funcao.open();
+        const DbValue codigo = funcao.value(QStringLiteral("codigo"));
+        funcao.close();
+        const std::int64_t numero = codigo.toText().isEmpty() ? 1 : codigo.toInt() + 1;
+        return zeroPadded(numero, vTamanho);
+    } catch (const std::exception& error) {
+        sharedMessages().error(QStringLiteral("Erro na função [fGeraCodigoPro]:  ") + ui::errorMessage(error));
+        return {};
+    }
+}
+
+std::int64_t fGeraCodigo(const QString& vTabela, const QString& vCampo)
+{
+    try {
+        CachedDataSet& funcao = regras().cdsFuncao;
+        funcao.close();
+        funcao.setConnection(&mainConnection());
+        funcao.setCommandText(maxPlusOneStatement(mainConnection(), vTabela, vCampo));
+        funcao.open();
+        const DbValue codigo = funcao.isEmpty() ? DbValue() : funcao.value(QStringLiteral("codigo"));
+        funcao.close();
+        return codigo.toText().isEmpty() ? 1 : codigo.toInt() + 1;
+    } catch (const std::exception& error) {
+        sharedMessages().error(QStringLiteral("Erro na função [fGeraCodigo]:  ") + ui::errorMessage(error));
+        return 0;
+    }
+}
+
+QString maxPlusOneStatement(DbConnection& connection, const QString& vTabela, const QString& vCampo)
+{
+    // Unquoted names are stored in capitals; the names placed in the statement
+    // are the ones the catalogue gave back, never the caller's text.
+    const QString catalogue =
+        connection.driverName().compare(DbConnection::Firebird, Qt::CaseInsensitive) == 0
+            ? QStringLiteral("select trim(rdb$relation_name), trim(rdb$field_name) from rdb$relation_fields"
+                             " where rdb$relation_name = ? and rdb$field_name = ?")
+            : QStringLiteral("select table_name, column_name from information_schema.columns"
+                             " where upper(table_name) = ? and upper(column_name) = ?");
+    const DbResult found = connection.execute(catalogue, {vTabela.trimmed().toUpper(), vCampo.trimmed().toUpper()});
+    if (found.rows.empty())
+        throw DbError(QStringLiteral("a tabela %1 não tem a coluna %2").arg(vTabela, vCampo));
+    return QStringLiteral("select max(%1) as codigo from %2")
+        .arg(quotedIdentifier(found.rows[0][1].toText()), quotedIdentifier(found.rows[0][0].toText()));
+}
+
+bool fGravaNumerado(CachedDataSet& vCds, const QString& vCampo, const std::function<DbValue()>& vProximo,
+                    int vTentativas)
+{
+    try {
+        // The caller's own handler still hears of every refusal.
+        const auto callerHandler = vCds.onUpdateError;
+        bool duplicate = false;
+        vCds.onUpdateError = [&](CachedDataSet& cds, const DbError& error) {
+            duplicate = isDuplicateKey(error);
+            if (callerHandler)
+                callerHandler(cds, error);
+        };
+        struct Restore {
+            CachedDataSet& cds;
+            std::function<void(CachedDataSet&, const DbError&)> handler;
+            ~Restore() { cds.onUpdateError = handler; }
+        } restore{vCds, callerHandler};
+
+        for (int attempt = 0; attempt < vTentativas; ++attempt) {
+            const DbValue numero = vProximo();
+            if (numero.isNull() || numero.toText().isEmpty())
+                break;
+            vCds.edit();
+            vCds.setValue(vCampo, numero);
+            vCds.post();
+            duplicate = false;
+            if (vCds.applyUpdates().applied) {
+                vCds.close();
+                return true;
+            }
+            if (!duplicate)
+                break;
+        }
+        vCds.cancelUpdates();
+        vCds.close();
+        return false;
+    } catch (const std::exception& error) {
+        sharedMessages().plain(QStringLiteral("Erro na função [fGravaNumerado]: ") + ui::errorMessage(error));
+        return false;
+    }
+}
