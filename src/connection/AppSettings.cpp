@@ -77,4 +77,36 @@ QString supportPassword()
     return value(QStringLiteral("Suporte"), QStringLiteral("Senha"), QStringLiteral("K7316"));
 }
 
+QString mailHost()
+{
+    return value(QStringLiteral("Email"), QStringLiteral("Host"), QStringLiteral("localhost"));
+}
+
+int mailPort()
+{
+    bool ok = false;
+    const int port = value(QStringLiteral("Email"), QStringLiteral("Port"), QStringLiteral("587")).toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : 587;
+}
+
+QString mailSecurity()
+{
+    return value(QStringLiteral("Email"), QStringLiteral("Security"), QStringLiteral("STARTTLS"));
+}
+
+QString mailUser()
+{
+    return value(QStringLiteral("Email"), QStringLiteral("User"), QString());
+}
+
+QString mailPassword()
+{
+    return value(QStringLiteral("Email"), QStringLiteral("Password"), QString());
+}
+
+QString mailSender()
+{
+    return value(QStringLiteral("Email"), QStringLiteral("Sender"), mailUser());
+}
+
 } // namespace app_settings

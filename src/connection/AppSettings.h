@@ -36,5 +36,15 @@ int requestTimeoutSeconds();
 // authorized user is asked for, without consulting the user table.
 QString supportUser();
 QString supportPassword();
+// [Email] Host, Port: the mail (SMTP) server. Security: STARTTLS, TLS (TLS
+// from the first byte) or NENHUMA (clear text). User, Password: the mail
+// account; no login when the user is empty. Sender: the default sender
+// address; the account when empty.
+QString mailHost();
+int mailPort();
+QString mailSecurity();
+QString mailUser();
+QString mailPassword();
+QString mailSender();
 
 } // namespace app_settings
