@@ -29,6 +29,7 @@ MailAccount accountFromSettings()
     account.user = app_settings::mailUser();
     account.password = app_settings::mailPassword();
     account.timeoutSeconds = app_settings::requestTimeoutSeconds();
+    account.caFile = app_settings::mailCaFile();
     return account;
 }
 

@@ -216,10 +216,13 @@ QString reasonFor(CURLcode code, const Conversation& conversation, const MailAcc
         return QStringLiteral("o servidor %1 recusou a conexão").arg(server) + serverSetting;
     case CURLE_OPERATION_TIMEDOUT:
         return QStringLiteral("o servidor %1 não respondeu a tempo").arg(server) + serverSetting;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_USE_SSL_FAILED:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("o certificado do servidor %1 não é de uma autoridade confiável; um arquivo com as "
+                              "autoridades aceitas pode ser indicado na configuração [Email] CaFile do arquivo %2")
+            .arg(server, app_settings::FileName);
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_USE_SSL_FAILED:
     case CURLE_SSL_CERTPROBLEM:
         return QStringLiteral("a conexão segura (TLS) com o servidor %1 falhou; o modo é a configuração [Email] "
                               "Security do arquivo %2")
@@ -307,6 +310,9 @@ void MailClient::send(const MailAccount& account, const MailMessage& message) co
     setOption(handle, CURLOPT_NOSIGNAL, 1L);
     setOption(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     setOption(handle, CURLOPT_USE_SSL, long(account.security == MailSecurity::None ? CURLUSESSL_NONE : CURLUSESSL_ALL));
+    const QByteArray caFile = QFile::encodeName(account.caFile);
+    if (!caFile.isEmpty())
+        setOption(handle, CURLOPT_CAINFO, caFile.constData());
     if (!user.isEmpty()) {
         setOption(handle, CURLOPT_USERNAME, user.constData());
         setOption(handle, CURLOPT_PASSWORD, password.constData());

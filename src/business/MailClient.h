@@ -17,6 +17,7 @@ struct MailAccount
     QString user;  // no login when empty
     QString password;
     int timeoutSeconds = 15;  // to connect, and the longest a transfer may stall
+    QString caFile;           // PEM authorities trusted for TLS in place of the system's
 };
 
 // One mail. Addresses are bare (name@domain); attachments are file paths.

@@ -109,4 +109,9 @@ QString mailSender()
     return value(QStringLiteral("Email"), QStringLiteral("Sender"), mailUser());
 }
 
+QString mailCaFile()
+{
+    return value(QStringLiteral("Email"), QStringLiteral("CaFile"), QString());
+}
+
 } // namespace app_settings

@@ -39,12 +39,14 @@ QString supportPassword();
 // [Email] Host, Port: the mail (SMTP) server. Security: STARTTLS, TLS (TLS
 // from the first byte) or NENHUMA (clear text). User, Password: the mail
 // account; no login when the user is empty. Sender: the default sender
-// address; the account when empty.
+// address; the account when empty. CaFile: the authorities (PEM) trusted for
+// the server's certificate in place of the system's.
 QString mailHost();
 int mailPort();
 QString mailSecurity();
 QString mailUser();
 QString mailPassword();
 QString mailSender();
+QString mailCaFile();
 
 } // namespace app_settings

@@ -51,6 +51,7 @@ protected:
             {QStringLiteral("User"), Account},
             {QStringLiteral("Password"), Password},
             {QStringLiteral("Sender"), QStringLiteral("loja@loja.test")},
+            {QStringLiteral("CaFile"), QString()},
         };
         for (const Setting& change : changes) {
             std::find_if(settings.begin(), settings.end(), [&](const Setting& s) { return s.key == change.key; })
@@ -136,6 +137,49 @@ TEST_F(MailTest, SendsTheMessageWithItsAttachmentsWhileTheGaugeFollowsTheBytesSe
     EXPECT_GT(last, qint64(mail.raw.size() * 0.98));
     EXPECT_LT(last, qint64(mail.raw.size() * 1.02));
     EXPECT_FALSE(status.shown());
+}
+
+TEST_F(MailTest, SendsOverTlsWhenTheServersCertificateIsTrusted)
+{
+    using Security = SmtpServer::Security;
+    struct Case
+    {
+        const char* name;
+        Security server;
+        QString setting;
+        bool trusted;
+    } const cases[] = {
+        {"STARTTLS", Security::StartTls, QStringLiteral("STARTTLS"), true},
+        {"TLS from the first byte", Security::Tls, QStringLiteral("TLS"), true},
+        {"certificate not trusted", Security::StartTls, QStringLiteral("STARTTLS"), false},
+    };
+    regras2.mailMessage.to = {QStringLiteral("financeiro@cliente.test")};
+    regras2.mailMessage.subject = QStringLiteral("Boleto");
+    regras2.mailMessage.body = QStringLiteral("Segue o boleto.\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SmtpServer tlsServer(Account, Password, c.server);
+        configure({{QStringLiteral("Port"), QString::number(tlsServer.port())},
+                   {QStringLiteral("Security"), c.setting},
+                   {QStringLiteral("CaFile"), c.trusted ? tlsServer.certificateFile() : QString()}});
+        const std::size_t before = messages.messages().size();
+
+        EXPECT_EQ(send(), c.trusted);
+
+        const std::vector<SmtpServer::Mail> mails = tlsServer.received();
+        if (c.trusted) {
+            ASSERT_EQ(mails.size(), 1u);
+            EXPECT_TRUE(mails.front().overTls);
+            EXPECT_EQ(mails.front().body, regras2.mailMessage.body);
+        } else {
+            EXPECT_TRUE(mails.empty());
+            ASSERT_EQ(messages.messages().size(), before + 1);
+            EXPECT_TRUE(messages.messages().back().text.contains(
+                QStringLiteral("o certificado do servidor 127.0.0.1:%1 não é de uma autoridade confiável")
+                    .arg(tlsServer.port())))
+                << messages.messages().back().text.toStdString();
+        }
+    }
 }
 
 TEST_F(MailTest, AFailureIsToldInPortugueseWithoutThePasswordAndNothingIsSent)

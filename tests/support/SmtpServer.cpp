@@ -22,13 +22,15 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-SmtpServer::SmtpServer(const QString& user, const QString& password)
+SmtpServer::SmtpServer(const QString& user, const QString& password, Security security)
 {
+    static const char* const modes[] = {"plain", "starttls", "tls"};
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral(SMTP_PYTHON),
-                    {QStringLiteral(SMTP_SERVER_SCRIPT), m_dir.path(), user, password});
+                    {QStringLiteral(SMTP_SERVER_SCRIPT), m_dir.path(), user, password,
+                     QString::fromLatin1(modes[int(security)])});
     // The script prints its port once it listens.
     while (!m_process.canReadLine() && m_process.state() != QProcess::NotRunning)
         m_process.waitForReadyRead(30000);
@@ -70,9 +72,15 @@ std::vector<SmtpServer::Mail> SmtpServer::received() const
             mail.attachments.push_back({attachment.value(QStringLiteral("filename")).toString(),
                                         readAll(attachment.value(QStringLiteral("file")).toString())});
         }
+        mail.overTls = summary.value(QStringLiteral("tls")).toBool();
         mails.push_back(std::move(mail));
     }
     return mails;
+}
+
+QString SmtpServer::certificateFile() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("cert.pem"));
 }
 
 quint16 SmtpServer::closedPort()
