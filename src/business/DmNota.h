@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/ConnectedModule.h"
+#include "data/CachedDataSet.h"
 
 class TdmNota;
 extern TdmNota* dmNota;
@@ -9,5 +10,9 @@ extern TdmNota* dmNota;
 class TdmNota : public ConnectedModule<TdmNota, dmNota>
 {
 public:
-    TdmNota() : ConnectedModule("TdmNota") {}
+    TdmNota();
+
+    CachedDataSet cdsAux2;        // the module's second auxiliary view (state rate lookup)
+    CachedDataSet cdsALIcms;      // rates of one state
+    CachedDataSet cdsLocProduto;  // tax data of one product
 };
