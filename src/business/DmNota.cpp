@@ -1,5 +1,7 @@
 #include "business/DmNota.h"
 
+#include "business/SharedMessages.h"
+
 TdmNota* dmNota = nullptr;
 
 TdmNota::TdmNota()
@@ -14,4 +16,21 @@ TdmNota::TdmNota()
         " unidade, mod_pis, mod_cofins, cfop from produto where codigo = :codigo"));
     for (CachedDataSet* dataSet : {&cdsAux2, &cdsALIcms, &cdsLocProduto})
         own(*dataSet);
+}
+
+Currency TdmNota::fBuscaIcmsIntUF(const QString& uf)
+{
+    try {
+        cdsAux2.close();
+        cdsAux2.setCommandText(QStringLiteral("select ICMS_INT from ICMS where UF = :uf"));
+        cdsAux2.setParam(QStringLiteral("uf"), uf);
+        cdsAux2.open();
+        const Currency rate = cdsAux2.isEmpty() ? Currency() : Currency::fromDbValue(cdsAux2.value(QStringLiteral("ICMS_INT")));
+        cdsAux2.close();
+        return rate;
+    } catch (const std::exception&) {
+        cdsAux2.close();
+        sharedMessages().information(QStringLiteral("Erro na funcao de buscar o icms.Verifique"));
+        return {};
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/Currency.h"
 #include "connection/ConnectedModule.h"
 #include "data/CachedDataSet.h"
 
@@ -15,4 +16,8 @@ public:
     CachedDataSet cdsAux2;        // the module's second auxiliary view (state rate lookup)
     CachedDataSet cdsALIcms;      // rates of one state
     CachedDataSet cdsLocProduto;  // tax data of one product
+
+    // Internal ICMS rate of a state (ICMS_INT), 0 when the state has no row;
+    // a failing lookup is told in an information box and gives 0.
+    Currency fBuscaIcmsIntUF(const QString& uf);
 };
