@@ -139,6 +139,31 @@ TEST_F(MailTest, SendsTheMessageWithItsAttachmentsWhileTheGaugeFollowsTheBytesSe
     EXPECT_FALSE(status.shown());
 }
 
+TEST_F(MailTest, ALineBreakInTheSubjectCannotAddAHeader)
+{
+    regras2.mailMessage.to = {QStringLiteral("financeiro@cliente.test")};
+    regras2.mailMessage.body = QStringLiteral("Texto.");
+    const struct
+    {
+        QString subject;
+        QString arrived;
+    } cases[] = {
+        {QStringLiteral("Pedido 12\r\nBcc: copia@fora.test"), QStringLiteral("Pedido 12  Bcc: copia@fora.test")},
+        {QStringLiteral("Pedido nº 12\r\nBcc: copia@fora.test"), QStringLiteral("Pedido nº 12  Bcc: copia@fora.test")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject.toStdString());
+        regras2.mailMessage.subject = c.subject;
+        const std::size_t before = server.received().size();
+
+        ASSERT_TRUE(send());
+
+        const SmtpServer::Mail mail = server.received().at(before);
+        EXPECT_EQ(mail.subject, c.arrived);
+        EXPECT_FALSE(mail.raw.contains("\nBcc:"));
+    }
+}
+
 TEST_F(MailTest, SendsOverTlsWhenTheServersCertificateIsTrusted)
 {
     using Security = SmtpServer::Security;
