@@ -253,6 +253,36 @@ void setOption(CURL* easy, CURLoption option, auto value)
                                     QString::fromUtf8(curl_easy_strerror(CURLE_BAD_FUNCTION_ARGUMENT))));
 }
 
+List headerLines(const QByteArray& from, const QByteArrayList& to, const QString& subject)
+{
+    List headers;
+    append(headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
+    append(headers, "From: " + from);
+    append(headers, "To: " + to.join(", "));
+    append(headers, "Subject: " + headerValue(subject));
+    return headers;
+}
+
+// The text, then each attachment under its file's name, read while sending.
+Mime mimeParts(CURL* handle, const MailMessage& message)
+{
+    Mime mime(curl_mime_init(handle));
+    if (!mime)
+        throw std::bad_alloc();
+    const QByteArray body = message.body.toUtf8();
+    curl_mimepart* text = curl_mime_addpart(mime.get());
+    curl_mime_data(text, body.constData(), size_t(body.size()));
+    curl_mime_type(text, "text/plain; charset=UTF-8");
+    curl_mime_encoder(text, "quoted-printable");
+    for (const QString& path : message.attachments) {
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        curl_mime_filedata(part, QFile::encodeName(path).constData());
+        curl_mime_type(part, "application/octet-stream");
+        curl_mime_encoder(part, "base64");
+    }
+    return mime;
+}
+
 } // namespace
 
 void MailClient::send(const MailAccount& account, const MailMessage& message) const
@@ -276,27 +306,8 @@ void MailClient::send(const MailAccount& account, const MailMessage& message) co
     if (!easy)
         throw std::bad_alloc();
     CURL* const handle = easy.get();
-
-    List headers;
-    append(headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
-    append(headers, "From: " + from);
-    append(headers, "To: " + toHeader.join(", "));
-    append(headers, "Subject: " + headerValue(message.subject));
-
-    const Mime mime(curl_mime_init(handle));
-    if (!mime)
-        throw std::bad_alloc();
-    const QByteArray body = message.body.toUtf8();
-    curl_mimepart* text = curl_mime_addpart(mime.get());
-    curl_mime_data(text, body.constData(), size_t(body.size()));
-    curl_mime_type(text, "text/plain; charset=UTF-8");
-    curl_mime_encoder(text, "quoted-printable");
-    for (const QString& path : message.attachments) {
-        curl_mimepart* part = curl_mime_addpart(mime.get());
-        curl_mime_filedata(part, QFile::encodeName(path).constData());
-        curl_mime_type(part, "application/octet-stream");
-        curl_mime_encoder(part, "base64");
-    }
+    const List headers = headerLines(from, toHeader, message.subject);
+    const Mime mime = mimeParts(handle, message);
 
     const QByteArray url = (account.security == MailSecurity::Tls ? "smtps://" : "smtp://") + host + ':' +
                            QByteArray::number(account.port);
