@@ -5,6 +5,7 @@
 #include "data/SqlParameters.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -152,6 +153,7 @@ void CachedDataSet::close()
     m_pendingInsert.reset();
     m_buffer.clear();
     m_visible.clear();
+    invalidateSums();
     m_ownStore = Store();
     m_store = &m_ownStore;
     m_cursor = 0;
@@ -187,6 +189,7 @@ const DataSetField& CachedDataSet::field(const QString& name) const
 
 void CachedDataSet::rebuildVisible()
 {
+    invalidateSums();
     m_visible.clear();
     m_visible.reserve(m_store->rows.size() + 1);
     for (const auto& row : m_store->rows) {
@@ -416,6 +419,79 @@ void CachedDataSet::addSum(const QString& name, const QString& field)
 void CachedDataSet::addSum(const QString& name, Term term)
 {
     m_sums.emplace_back(name.toUpper(), std::move(term));
+    m_running.emplace_back();
+}
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+Wide powerOfTen(int exponent)
+{
+    Wide result = 1;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10;
+    return result;
+}
+
+} // namespace
+
+bool CachedDataSet::accumulate(RunningSum& total, const DbValue& term, int sign)
+{
+    if (term.isNull())
+        return true;
+    if (term.type() != DbType::Integer && term.type() != DbType::Decimal)
+        return false;
+    const Decimal d = term.type() == DbType::Integer ? Decimal{term.toInt(), 0} : term.toDecimal();
+    if (d.scale > total.scale) {
+        total.units *= powerOfTen(d.scale - total.scale);
+        total.scale = d.scale;
+    }
+    total.units += sign * Wide(d.units) * powerOfTen(total.scale - d.scale);
+    if ((total.scales[d.scale] += sign) == 0)
+        total.scales.erase(d.scale);
+    return true;
+}
+
+DbValue CachedDataSet::runningValue(const RunningSum& total)
+{
+    if (total.scales.empty())
+        return {};
+    const int scale = total.scales.rbegin()->first;
+    const Wide units = total.units / powerOfTen(total.scale - scale);
+    if (units > Wide(std::numeric_limits<std::int64_t>::max()) || units < Wide(std::numeric_limits<std::int64_t>::min()))
+        throw DbError(QStringLiteral("Soma fora do limite"));
+    return Decimal{std::int64_t(units), scale};
+}
+
+void CachedDataSet::invalidateSums()
+{
+    for (RunningSum& running : m_running)
+        running.valid = false;
+}
+
+void CachedDataSet::adjustSums(const Row& row, int sign)
+{
+    for (size_t s = 0; s < m_sums.size(); ++s) {
+        RunningSum& running = m_running[s];
+        if (!running.valid)
+            continue;
+        try {
+            running.valid = accumulate(running, m_sums[s].second(RecordView(*this, row.values)), sign);
+        } catch (...) {
+            running.valid = false;  // the next ask walks and reports it
+        }
+    }
+}
+
+DbValue CachedDataSet::walkedSum(const Term& term) const
+{
+    DbValue total;
+    for (size_t r = 0; r < m_visible.size(); ++r) {
+        total = addValues(total, int(r) == m_cursor && editing() ? term(RecordView(*this, m_buffer))
+                                                                 : term(RecordView(*this, m_visible[r]->values)));
+    }
+    return total;
 }
 
 DbValue CachedDataSet::sum(const QString& name) const
@@ -424,12 +500,29 @@ DbValue CachedDataSet::sum(const QString& name) const
     const auto it = std::find_if(m_sums.begin(), m_sums.end(), [&key](const auto& s) { return s.first == key; });
     if (it == m_sums.end())
         throw DbError(QStringLiteral("%1 não tem a soma %2").arg(m_name, name));
-    DbValue total;
-    for (size_t r = 0; r < m_visible.size(); ++r) {
-        total = addValues(total, int(r) == m_cursor && editing() ? it->second(RecordView(*this, m_buffer))
-                                                                 : it->second(RecordView(*this, m_visible[r]->values)));
+    const Term& term = it->second;
+    RunningSum& running = m_running[size_t(it - m_sums.begin())];
+    if (!running.valid) {
+        RunningSum fresh;
+        bool exact = true;
+        for (const Row* row : m_visible) {
+            if (row != m_pendingInsert.get())
+                exact = exact && accumulate(fresh, term(RecordView(*this, row->values)), 1);
+        }
+        if (!exact)
+            return walkedSum(term);
+        running = std::move(fresh);
+        running.valid = true;
     }
-    return total;
+    if (!editing() || !currentRow())
+        return runningValue(running);
+    // The row being edited counts with its new values.
+    RunningSum total = running;
+    if (m_state == State::Edit && !accumulate(total, term(RecordView(*this, currentRow()->values)), -1))
+        return walkedSum(term);
+    if (!accumulate(total, term(RecordView(*this, m_buffer)), 1))
+        return walkedSum(term);
+    return runningValue(total);
 }
 
 // --- master and details ------------------------------------------------------

@@ -277,6 +277,26 @@ private:
     QStringList m_runningRules;
     Predicate m_filter;
     std::vector<std::pair<QString, Term>> m_sums;
+    // Each sum's total over the stored values of the rows shown (a pending new
+    // row left out), adjusted as rows are posted so that asking is not a walk
+    // over every row. Exact: kept as a 128-bit count at the largest scale seen,
+    // with how many terms have each scale so that the answer keeps the scale a
+    // fresh walk would give. Invalid until walked once after the rows shown
+    // change wholesale, and for good while a term is not an exact number.
+    struct RunningSum
+    {
+        bool valid = false;
+        __extension__ __int128 units = 0;
+        int scale = 0;
+        std::map<int, qint64> scales;
+    };
+    mutable std::vector<RunningSum> m_running;
+    void invalidateSums();
+    // Adds (sign 1) or takes out (sign -1) a stored row's terms.
+    void adjustSums(const Row& row, int sign);
+    static bool accumulate(RunningSum& total, const DbValue& term, int sign);
+    static DbValue runningValue(const RunningSum& total);
+    DbValue walkedSum(const Term& term) const;
 
     CachedDataSet* m_master = nullptr;
     std::vector<CachedDataSet*> m_details;

@@ -71,8 +71,11 @@ void CachedDataSet::post()
         row->values = PackedRow::loose(std::move(m_buffer));
         row->changeSeq = nextSeq();
         m_store->rows.push_back(std::move(m_pendingInsert));
+        adjustSums(*row, 1);
     } else if (row->values.unpack() != m_buffer) {
+        adjustSums(*row, -1);
         row->values = PackedRow::loose(std::move(m_buffer));
+        adjustSums(*row, 1);
         if (row->status == Row::Status::Unchanged) {
             row->status = Row::Status::Modified;
             row->changeSeq = nextSeq();

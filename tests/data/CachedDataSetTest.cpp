@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 class CachedDataSetTest : public ::testing::Test
@@ -297,6 +299,122 @@ TEST_F(CachedDataSetTest, FilterSumsAndLocateWorkOnTheRowsShown)
     EXPECT_EQ(pai.recordCount(), 3);
     pai.setFilter([](const RecordView&) { return false; });
     EXPECT_TRUE(pai.sum(QStringLiteral("total")).isNull());
+}
+
+// What a sum must answer: every term of the rows shown (the edited row with
+// its new values) added exactly, with the largest scale among them.
+QString sumOfShown(const CachedDataSet& set, const std::function<DbValue(int row)>& term)
+{
+    std::int64_t units = 0;  // at four decimals
+    int scale = -1;
+    for (int r = 0; r < set.recordCount(); ++r) {
+        const DbValue value = term(r);
+        if (value.isNull())
+            continue;
+        const Decimal d = value.type() == DbType::Integer ? Decimal{value.toInt(), 0} : value.toDecimal();
+        units += d.rescaled(4).units;
+        scale = std::max(scale, d.scale);
+    }
+    if (scale < 0)
+        return QStringLiteral("NULL");
+    std::int64_t divisor = 1;
+    for (int i = scale; i < 4; ++i)
+        divisor *= 10;
+    return Decimal{units / divisor, scale}.toString();
+}
+
+QString shown(const DbValue& value)
+{
+    return value.isNull() ? QStringLiteral("NULL") : value.toDecimal().toString();
+}
+
+TEST_F(CachedDataSetTest, SumsFollowEveryKindOfChangeExactly)
+{
+    CachedDataSet itens(QStringLiteral("cdsItens"), &connection);
+    itens.setCommandText(QStringLiteral("select ID, PAI_ID, QTDE, TOTAL from FILHO order by ID"));
+    itens.addSum(QStringLiteral("total"), QStringLiteral("TOTAL"));
+    // Odd rows count their whole identifier, even rows their total: the
+    // answer's scale depends on which rows are shown.
+    const auto misto = [](const DbValue& id, const DbValue& total) {
+        return id.toInt() % 2 ? DbValue(Decimal{id.toInt(), 0}) : total;
+    };
+    itens.addSum(QStringLiteral("misto"), [&misto](const RecordView& row) {
+        return misto(row.value(QStringLiteral("ID")), row.value(QStringLiteral("TOTAL")));
+    });
+    itens.open();
+    const int id = itens.fieldIndex(QStringLiteral("ID"));
+    const int total = itens.fieldIndex(QStringLiteral("TOTAL"));
+
+    std::mt19937 random(20261215);
+    const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+    const auto amount = [&]() -> DbValue {
+        if (pick(8) == 0)
+            return {};
+        return Decimal{std::int64_t(pick(2000000)) - 500000, 4};
+    };
+    int nextId = 10;
+    for (int step = 0; step < 400; ++step) {
+        const int op = pick(10);
+        if (op <= 2) {
+            itens.append();
+            itens.setValue(QStringLiteral("ID"), nextId++);
+            itens.setValue(QStringLiteral("PAI_ID"), 1);
+            itens.setValue(QStringLiteral("TOTAL"), amount());
+        } else if (op <= 5 && !itens.isEmpty()) {
+            itens.moveTo(pick(itens.recordCount()));
+            itens.edit();
+            itens.setValue(QStringLiteral("TOTAL"), amount());
+        } else if (op == 6 && !itens.isEmpty()) {
+            itens.moveTo(pick(itens.recordCount()));
+            itens.remove();
+        } else if (op == 7) {
+            if (itens.filtered())
+                itens.clearFilter();
+            else
+                itens.setFilter([](const RecordView& row) { return row.value(QStringLiteral("ID")).toInt() % 3 != 0; });
+        } else if (op == 8) {
+            itens.cancel();
+        } else if (pick(4) == 0) {
+            itens.cancelUpdates();
+        } else {
+            itens.post();
+        }
+        SCOPED_TRACE(step);
+        ASSERT_EQ(shown(itens.sum(QStringLiteral("total"))),
+                  sumOfShown(itens, [&](int r) { return itens.valueAt(r, total); }));
+        ASSERT_EQ(shown(itens.sum(QStringLiteral("misto"))),
+                  sumOfShown(itens, [&](int r) { return misto(itens.valueAt(r, id), itens.valueAt(r, total)); }));
+    }
+    itens.post();
+    // What the sums say after an apply is what the table holds.
+    ASSERT_TRUE(itens.applyUpdates().applied);
+    itens.clearFilter();
+    EXPECT_EQ(shown(itens.sum(QStringLiteral("total"))), shown(stored(QStringLiteral("SELECT SUM(TOTAL) FROM FILHO"))));
+    itens.close();
+    EXPECT_TRUE(itens.sum(QStringLiteral("total")).isNull());
+}
+
+TEST_F(CachedDataSetTest, DetailSumsBelongToTheMasterRowShown)
+{
+    CachedDataSet filhos(QStringLiteral("cdsFilhos"), &connection);
+    filhos.setCommandText(QStringLiteral("select ID, PAI_ID, TOTAL from FILHO where PAI_ID = :ID order by ID"));
+    filhos.setMaster(&pai);
+    filhos.addSum(QStringLiteral("total"), QStringLiteral("TOTAL"));
+    pai.open();
+    filhos.open();
+    EXPECT_EQ(shown(filhos.sum(QStringLiteral("total"))), QStringLiteral("7.0000"));
+    filhos.edit();
+    filhos.setValue(QStringLiteral("TOTAL"), Decimal{10, 0});
+    filhos.post();
+    EXPECT_EQ(shown(filhos.sum(QStringLiteral("total"))), QStringLiteral("14.0000"));
+    pai.next();
+    EXPECT_EQ(shown(filhos.sum(QStringLiteral("total"))), QStringLiteral("5.0000"));
+    pai.next();
+    EXPECT_TRUE(filhos.sum(QStringLiteral("total")).isNull());
+    pai.first();
+    EXPECT_EQ(shown(filhos.sum(QStringLiteral("total"))), QStringLiteral("14.0000"));
+    pai.cancelUpdates();
+    EXPECT_EQ(shown(filhos.sum(QStringLiteral("total"))), QStringLiteral("7.0000"));
 }
 
 TEST_F(CachedDataSetTest, DetailRowsBelongToTheirMasterRowAndAreAppliedWithIt)
