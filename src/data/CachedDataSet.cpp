@@ -143,6 +143,24 @@ void CachedDataSet::open()
     scrolled();
 }
 
+void CachedDataSet::createDataSet(std::vector<DataSetField> fields)
+{
+    close();
+    m_fields = std::move(fields);
+    m_fieldByName.clear();
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const QString key = m_fields[i].name.toUpper();
+        if (!m_fieldByName.contains(key))
+            m_fieldByName.insert(key, int(i));
+    }
+    m_state = State::Browse;
+    rebuildVisible();
+    m_cursor = 0;
+    m_bof = m_eof = true;
+    emit reset();
+    scrolled();
+}
+
 void CachedDataSet::close()
 {
     if (!active())

@@ -86,6 +86,9 @@ public:
     // --- life ----------------------------------------------------------------
     // Runs the statement and loads every row; the cursor is on the first.
     void open();
+    // Opens with no statement behind it: no rows, the given fields, never
+    // written. Reopening this way drops the rows.
+    void createDataSet(std::vector<DataSetField> fields);
     // Drops the rows and any pending change.
     void close() override;
     bool active() const override { return m_state != State::Inactive; }
@@ -156,6 +159,8 @@ public:
     void setValidator(const QString& field, Validator validator);
 
     std::function<void(CachedDataSet&)> beforePost;
+    // After a row is posted, with the set back in browsing.
+    std::function<void(CachedDataSet&)> afterPost;
     std::function<void(CachedDataSet&)> afterScroll;
     // A change the database refused, while applying (before the transaction is
     // undone) and after it was undone.

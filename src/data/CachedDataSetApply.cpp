@@ -219,11 +219,12 @@ CachedDataSet::ApplyResult CachedDataSet::applyUpdates()
         return m_master->applyUpdates();
     }
     requireActive();
-    checkBrowseMode();
+    // Details first: posting one may change the master row (totals kept on it).
     for (CachedDataSet* detail : m_details) {
         if (detail->active())
             detail->checkBrowseMode();
     }
+    checkBrowseMode();
     std::vector<Change> changes;
     collectChanges(m_ownStore, changes);
     if (changes.empty())

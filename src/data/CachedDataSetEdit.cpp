@@ -91,6 +91,8 @@ void CachedDataSet::post()
     } else {
         emit rowChanged(m_cursor);
     }
+    if (afterPost)
+        afterPost(*this);
 }
 
 void CachedDataSet::cancel()

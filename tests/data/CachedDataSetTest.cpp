@@ -278,6 +278,60 @@ TEST_F(CachedDataSetTest, BeforePostCanRefuseAndAfterScrollFollowsTheCursor)
     EXPECT_EQ(pai.state(), CachedDataSet::State::Edit);
 }
 
+TEST_F(CachedDataSetTest, ADetailPostedByTheApplyStillUpdatesItsMasterInTheSameApply)
+{
+    // The master keeps the sum of its items, rebuilt after each item is posted.
+    CachedDataSet filhos(QStringLiteral("cdsFilhos"), &connection);
+    filhos.setCommandText(QStringLiteral("select ID, PAI_ID, TOTAL from FILHO where PAI_ID = :ID order by ID"));
+    filhos.setMaster(&pai);
+    filhos.addSum(QStringLiteral("total"), QStringLiteral("TOTAL"));
+    int posts = 0;
+    filhos.afterPost = [&posts](CachedDataSet& s) {
+        ++posts;
+        EXPECT_EQ(s.state(), CachedDataSet::State::Browse);
+        s.master()->edit();
+        s.master()->setValue(QStringLiteral("VALOR"), s.sum(QStringLiteral("total")));
+    };
+    pai.open();
+    filhos.open();
+    filhos.edit();
+    filhos.setValue(QStringLiteral("TOTAL"), Decimal{125, 1});
+    filhos.post();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(pai.state(), CachedDataSet::State::Edit);
+    filhos.edit();
+    filhos.setValue(QStringLiteral("TOTAL"), Decimal{20, 0});
+    // Left in editing: the apply posts it, and the master's new total goes too.
+    ASSERT_TRUE(pai.applyUpdates().applied);
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(stored(QStringLiteral("SELECT VALOR FROM PAI WHERE ID = 1")).toDecimal().toString(), QStringLiteral("24.00"));
+}
+
+TEST_F(CachedDataSetTest, ASetCreatedInMemoryTakesRowsAndNeverWrites)
+{
+    CachedDataSet memoria(QStringLiteral("cdsMemoria"));
+    DataSetField nome;
+    nome.name = QStringLiteral("NOME");
+    nome.type = DbType::Text;
+    nome.width = 4;
+    DataSetField valor;
+    valor.name = QStringLiteral("VALOR");
+    valor.type = DbType::Decimal;
+    valor.scale = 2;
+    memoria.createDataSet({nome, valor});
+    EXPECT_TRUE(memoria.active());
+    EXPECT_TRUE(memoria.isEmpty());
+    memoria.append();
+    memoria.setValue(QStringLiteral("nome"), QStringLiteral("Feijão"));
+    memoria.setValue(QStringLiteral("VALOR"), Decimal{12345, 3});
+    memoria.post();
+    EXPECT_EQ(memoria.text(QStringLiteral("NOME")), QStringLiteral("Feij"));
+    EXPECT_EQ(memoria.value(QStringLiteral("VALOR")).toDecimal().toString(), QStringLiteral("12.35"));
+    EXPECT_THROW(memoria.applyUpdates(), DbError);
+    memoria.createDataSet({nome, valor});
+    EXPECT_TRUE(memoria.isEmpty());
+}
+
 TEST_F(CachedDataSetTest, FilterSumsAndLocateWorkOnTheRowsShown)
 {
     pai.addSum(QStringLiteral("total"), QStringLiteral("VALOR"));
