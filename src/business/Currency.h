@@ -22,9 +22,11 @@ public:
 //  R2T - two decimals; the two digits after the second judge a tie, later digits
 //        are ignored, and a tie goes to the even digit.
 //  R2E - two decimals, half to even, judged on the value times 100 written in its
-//        shortest decimal form of at most 15 significant digits.
-//  T2  - the shortest decimal form (at most 15 significant digits) cut after the
-//        second decimal, toward zero.
+//        shortest decimal form.
+//  T2  - the shortest decimal form cut after the second decimal, toward zero.
+// The shortest form of a double has at most 15 significant digits. An exact
+// value with finitely many decimals is its own shortest form; an endless
+// quotient is written with 15 significant digits, as its double would be.
 enum class Rounding { R4, R2T, R2E, T2 };
 
 class Currency;
@@ -40,6 +42,8 @@ class ExactNumber
 public:
     ExactNumber(int whole) : m_num(whole) {}
     ExactNumber(Currency value);
+    // num / den; throws CurrencyError "Divisão por zero" when den is zero.
+    ExactNumber(Int128 num, Int128 den);
 
     friend ExactNumber operator+(const ExactNumber& a, const ExactNumber& b);
     friend ExactNumber operator-(const ExactNumber& a, const ExactNumber& b);
@@ -57,7 +61,6 @@ public:
     Int128 denominator() const { return m_den; }
 
 private:
-    ExactNumber(Int128 num, Int128 den);
     Int128 m_num = 0;
     Int128 m_den = 1;
 };
