@@ -554,6 +554,210 @@ CREATE UNIQUE INDEX UNQ_NOTAS_NUMERO ON NOTAS COMPUTED BY
 
 
 /* ------------------------------------------------------------------ */
+/* ICMS: rates of each state                                           */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE ICMS (
+    UF                CHAR(2) NOT NULL,
+    NOME              VARCHAR(40),
+    /* Rate on sales issued to that state (interstate rate). */
+    ICMS_EMIS         NUMERIC(15,4),
+    /* The state's internal rate. */
+    ICMS_INT          NUMERIC(15,4),
+    /* Poverty-fund surcharge rate. */
+    FCP               NUMERIC(15,4),
+    /* Added-value percentage (MVA) of tax substitution. */
+    IVA               NUMERIC(15,4),
+    ICMS_ENTR         NUMERIC(15,4),
+    ICMS_CRED         NUMERIC(15,4),
+    CFOP              VARCHAR(5),
+    CONSTRAINT PK_ICMS PRIMARY KEY (UF)
+);
+
+
+/* ------------------------------------------------------------------ */
+/* CFOP: fiscal operation codes                                        */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE CFOP (
+    /* As written on documents: '5.102'. */
+    CODIGO            VARCHAR(5) NOT NULL,
+    DESCRICAO         VARCHAR(100),
+    /* Default ICMS tax situation of the operation; blank when none. */
+    TRIB_ICMS         CHAR(3),
+    /* 'E' entry, 'S' exit. */
+    E_S               CHAR(1),
+    ATIVO             CHAR(1) DEFAULT 'S',
+    CONSTRAINT PK_CFOP PRIMARY KEY (CODIGO)
+);
+
+
+/* ------------------------------------------------------------------ */
+/* PEDIDO: sales orders; ITENS_PD: their items                         */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE PEDIDO (
+    STATUS            CHAR(2),
+    NR_INTEG          CHAR(10) NOT NULL,
+    NR_PEDIDO         VARCHAR(10),
+    NR_NOTA           VARCHAR(10),
+    COD_CLI           INTEGER,
+    NOM_CLI           VARCHAR(60),
+    CNPJ_CLI          VARCHAR(20),
+    ENDE_CLI          VARCHAR(60),
+    BAIRRO_CLI        VARCHAR(40),
+    NUMERO_CLI        VARCHAR(10),
+    CID_CLI           VARCHAR(40),
+    CEP_CLI           VARCHAR(9),
+    UF_CLI            CHAR(2),
+    IE_CLI            VARCHAR(20),
+    FONE_CLI          VARCHAR(20),
+    CEL_CLI           VARCHAR(20),
+    FAX_CLI           VARCHAR(20),
+    COD_VEND          INTEGER,
+    NOME_VEND         VARCHAR(60),
+    DATA_EMI          DATE,
+    DT_ENTREG         DATE,
+    /* Totals rebuilt from the items by TOTAL_PEDIDO. */
+    VLR_TOT_PR        NUMERIC(18,2),
+    VLR_FRETE         NUMERIC(18,2),
+    VLR_ISS           NUMERIC(18,2),
+    VLR_TOT_NF        NUMERIC(18,2),
+    VLR_TOT_SE        NUMERIC(18,2),
+    VLR_CUSTO         NUMERIC(18,2),
+    VR_CUSTOAD        NUMERIC(18,2),
+    VLR_TOTAL         NUMERIC(18,2),
+    PERC_DESC         NUMERIC(18,2),
+    VLR_DESC          NUMERIC(18,2),
+    PERC_COMI         NUMERIC(18,2),
+    VLR_COMI          NUMERIC(18,2),
+    OBS               VARCHAR(500),
+    END_ENT           VARCHAR(60),
+    NUMERO_ENT        VARCHAR(10),
+    CID_ENT           VARCHAR(40),
+    UF_ENT            CHAR(2),
+    CEP_ENT           VARCHAR(9),
+    BAIRRO_ENT        VARCHAR(40),
+    COD_PLCONTA       INTEGER,
+    COD_TRANS         INTEGER,
+    NOM_TRANS         VARCHAR(60),
+    PLACA_TRANS       VARCHAR(10),
+    CNPJ_TRANS        VARCHAR(20),
+    FONE_TRANS        VARCHAR(20),
+    VLR_NOTA          NUMERIC(18,2),
+    VLR_DUP1          NUMERIC(18,2),
+    VLR_DUP2          NUMERIC(18,2),
+    VLR_DUP3          NUMERIC(18,2),
+    VLR_DUP4          NUMERIC(18,2),
+    VLR_DUP5          NUMERIC(18,2),
+    VLR_DUP6          NUMERIC(18,2),
+    DT_DUP1           DATE,
+    DT_DUP2           DATE,
+    DT_DUP3           DATE,
+    DT_DUP4           DATE,
+    DT_DUP5           DATE,
+    DT_DUP6           DATE,
+    DOC               VARCHAR(20),
+    TIPO_NF           VARCHAR(5),
+    QTDE_VOL          NUMERIC(18,4),
+    DATA_BX           DATE,
+    VLR_REC           NUMERIC(18,2),
+    VLR_TROCO         NUMERIC(18,2),
+    COD_PGTO          INTEGER,
+    FORMA_PGTO        VARCHAR(40),
+    PERC_ISS          NUMERIC(18,2),
+    SINISTRO          VARCHAR(20),
+    DT_SINISTRO       DATE,
+    VLR_ACRESS        NUMERIC(18,2),
+    HR_ENTREGA        TIME,
+    DT_NOTA           DATE,
+    MARCA             VARCHAR(30),
+    PLACA             VARCHAR(10),
+    MODELO            VARCHAR(30),
+    COR               VARCHAR(20),
+    CATEGORIA         VARCHAR(20),
+    ANO_FABR          VARCHAR(4),
+    ANO_MOD           VARCHAR(4),
+    KM                VARCHAR(10),
+    CHASSI            VARCHAR(30),
+    COD_MEC           INTEGER,
+    MECANICO          VARCHAR(40),
+    PINTOR            VARCHAR(40),
+    FUNILEIRO         VARCHAR(40),
+    ENTREGA           CHAR(1),
+    SEGURADORA        VARCHAR(40),
+    NOM_CORRETOR      VARCHAR(40),
+    FONE_CORRETOR     VARCHAR(20),
+    DT_VIGEN          DATE,
+    CODCAIXA          INTEGER,
+    CODCCUSTO         INTEGER,
+    ENCERRADO         CHAR(1),
+    STATUS_RC         CHAR(1),
+    DTPRODUCAO        DATE,
+    DTLIBERACAO       DATE,
+    CODEMPRESA        INTEGER,
+    FORMULARIO        VARCHAR(10),
+    CFOP              VARCHAR(5),
+    NATUREZA          VARCHAR(60),
+    PLACA_PD          VARCHAR(10),
+    TABPRECO          INTEGER,
+    NR_RECEBER        VARCHAR(10),
+    ST_POSVENDA       CHAR(1),
+    NOTSPOS           VARCHAR(200),
+    VR_ACRESCIMO      NUMERIC(18,2),
+    COO               VARCHAR(10),
+    VLR_CREDITO       NUMERIC(18,2),
+    NECF              VARCHAR(10),
+    TIPO_LAN          VARCHAR(5),
+    PRAZO_PGTO        VARCHAR(40),
+    CODBANCO          INTEGER,
+    PRAZO_ENT         VARCHAR(40),
+    CONSTRAINT PK_PEDIDO PRIMARY KEY (NR_INTEG)
+);
+
+CREATE INDEX IDX_PEDIDO_NR_PEDIDO ON PEDIDO (NR_PEDIDO);
+
+CREATE TABLE ITENS_PD (
+    NR_PEDIDO         VARCHAR(10),
+    NR_INTEG          CHAR(10) NOT NULL,
+    ITEM              INTEGER NOT NULL,
+    COD_PRO           VARCHAR(15),
+    DESCRICAO         VARCHAR(100),
+    COD_FAB           VARCHAR(20),
+    UNIDADE           VARCHAR(6),
+    QTDE              NUMERIC(18,4),
+    PC_UNIT           NUMERIC(18,4),
+    PERC_DESC         NUMERIC(18,2),
+    PC_TOTAL          NUMERIC(18,2),
+    PC_CUSTO          NUMERIC(18,2),
+    VLR_DESC          NUMERIC(18,2),
+    STATUS            CHAR(2),
+    COMI_PROD         NUMERIC(18,2),
+    VLR_COMI          NUMERIC(18,2),
+    QNTDE_A           NUMERIC(18,4),
+    INT_NF            CHAR(10),
+    LOCALIZA          VARCHAR(20),
+    RETORNO           CHAR(1),
+    PERC_ICMS         NUMERIC(18,2),
+    ENTREGA           CHAR(1),
+    SIT               CHAR(1),
+    ENCOMENDA         CHAR(1),
+    NR_INTIT          INTEGER,
+    PERC_ACRES        NUMERIC(18,2),
+    /* 'S' when the order's discount is shared over this item. */
+    APL_DESC          CHAR(1),
+    DATA_ENTRE        DATE,
+    HORA_ENTRE        TIME,
+    OBS               VARCHAR(200),
+    EMBALADO          CHAR(1),
+    SEQUENCIA         INTEGER,
+    IMPOSTO           NUMERIC(18,4),
+    MARCA             VARCHAR(30),
+    CONSTRAINT PK_ITENS_PD PRIMARY KEY (NR_INTEG, ITEM)
+);
+
+
+/* ------------------------------------------------------------------ */
 /* Numbering procedures                                                */
 /* ------------------------------------------------------------------ */
 
@@ -574,6 +778,44 @@ RETURNS (VNRITENSNF INTEGER)
 AS
 BEGIN
     VNRITENSNF = GEN_ID(GEN_NR_ITENSNF, 1);
+END^
+
+SET TERM ; ^
+
+
+/* ------------------------------------------------------------------ */
+/* Order totals                                                        */
+/* ------------------------------------------------------------------ */
+
+SET TERM ^ ;
+
+/* Rebuilds an order's totals from its items: products, item discounts,
+   costs and commissions, then the total as products + services + freight
+   + additions - discount - credit. Hands back the new total. */
+CREATE PROCEDURE TOTAL_PEDIDO (VNRINTEG CHAR(10))
+RETURNS (VPCTOTAL NUMERIC(18,2))
+AS
+DECLARE VARIABLE VPRODUTOS NUMERIC(18,2);
+DECLARE VARIABLE VDESCITENS NUMERIC(18,2);
+DECLARE VARIABLE VCUSTO NUMERIC(18,2);
+DECLARE VARIABLE VCOMISSAO NUMERIC(18,2);
+BEGIN
+    SELECT COALESCE(SUM(PC_TOTAL), 0), COALESCE(SUM(VLR_DESC), 0),
+           COALESCE(SUM(PC_CUSTO * QTDE), 0), COALESCE(SUM(VLR_COMI), 0)
+      FROM ITENS_PD
+     WHERE NR_INTEG = :VNRINTEG
+      INTO :VPRODUTOS, :VDESCITENS, :VCUSTO, :VCOMISSAO;
+
+    UPDATE PEDIDO
+       SET VLR_TOT_PR = :VPRODUTOS,
+           VLR_DESC = :VDESCITENS,
+           VLR_CUSTO = :VCUSTO,
+           VLR_COMI = :VCOMISSAO,
+           VLR_TOT_NF = :VPRODUTOS + COALESCE(VLR_TOT_SE, 0) + COALESCE(VLR_FRETE, 0)
+                        + COALESCE(VLR_ACRESS, 0) - :VDESCITENS - COALESCE(VLR_CREDITO, 0)
+     WHERE NR_INTEG = :VNRINTEG;
+
+    SELECT VLR_TOT_NF FROM PEDIDO WHERE NR_INTEG = :VNRINTEG INTO :VPCTOTAL;
 END^
 
 SET TERM ; ^
