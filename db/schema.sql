@@ -540,6 +540,39 @@ CREATE TABLE NOTAS (
     INTEGRADO         CHAR(1),
     PROTOCOLO         VARCHAR(20),
     ID_SERIE          INTEGER,
+    /* 'S' when the buyer is a final consumer. */
+    INDFINAL          CHAR(1),
+    /* Services typed on the header, with their ISS and withheld income tax. */
+    PC_TOTALS         NUMERIC(15,2),
+    PERC_ISS          NUMERIC(15,2),
+    VLR_ISS           NUMERIC(15,2),
+    IRRF_RET          NUMERIC(15,2),
+    VLR_IR            NUMERIC(15,2),
+    QTDE_VOL          NUMERIC(15,4),
+    /* Weights keep the items' four decimals. */
+    PESO_LIQ          NUMERIC(15,4),
+    PESO_BRU          NUMERIC(15,4),
+    /* Totals rebuilt from the items. */
+    VLR_TOT_PR        NUMERIC(15,2),
+    VLR_TOT_SE        NUMERIC(15,2),
+    TOT_DESC          NUMERIC(15,2),
+    TOT_ACRES         NUMERIC(15,2),
+    BASE_ICMS         NUMERIC(15,2),
+    VLR_ICMS          NUMERIC(15,2),
+    TBASE_SUBS        NUMERIC(15,2),
+    TICMS_SUBS        NUMERIC(15,2),
+    VLR_IPI           NUMERIC(15,2),
+    VR_PIS            NUMERIC(15,2),
+    VR_COFINS         NUMERIC(15,2),
+    /* Interstate difference of sales to final consumers, and FCP-ST; kept
+       with four decimals like the items' values they add up. */
+    TOTALICMSFCP      NUMERIC(18,4),
+    TOTALICMSDEST     NUMERIC(18,4),
+    TOTALICMSREMET    NUMERIC(18,4),
+    TOTALFCP_ST       NUMERIC(18,4),
+    /* Financial discount, and the total less it. */
+    VRDES_FIN         NUMERIC(15,2),
+    VLR_LIQ           NUMERIC(18,2),
     CONSTRAINT PK_NOTAS PRIMARY KEY (NR_INTEG)
 );
 
@@ -551,6 +584,113 @@ CREATE INDEX IDX_NOTAS_NUMERO ON NOTAS (TIPO_NF, NR_NOTA);
    or company counting as 0 so that those rows are checked too. */
 CREATE UNIQUE INDEX UNQ_NOTAS_NUMERO ON NOTAS COMPUTED BY
     (TIPO_NF || '/' || COALESCE(CODEMPRESA, 0) || '/' || COALESCE(ID_SERIE, 0) || '/' || TRIM(NR_NOTA));
+
+
+/* ------------------------------------------------------------------ */
+/* ITENS_NF: invoice items                                             */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE ITENS_NF (
+    /* From CRIANRITENSNF. */
+    NR_ITENSNF        INTEGER NOT NULL,
+    NR_INTEG          CHAR(10) NOT NULL,
+    /* Position of the item in the invoice. */
+    ITEM              INTEGER,
+    COD_PRO           VARCHAR(15),
+    DESCRICAO         VARCHAR(100),
+    UNIDADE           CHAR(2),
+    NCM               CHAR(8),
+    CFOP              VARCHAR(5),
+    TRIB_ICMS         CHAR(3),
+    QTDE              NUMERIC(15,4),
+    PC_UNIT           NUMERIC(15,4),
+    VLR_DESC          NUMERIC(15,4),
+    PC_TOTAL          NUMERIC(15,4),
+    VLR_ACRES         NUMERIC(15,2),
+    VLR_FRETE         NUMERIC(18,4),
+    PERC_IPI          NUMERIC(15,2),
+    VLR_IPI           NUMERIC(15,2),
+    PERC_ICMS         NUMERIC(15,2),
+    BASE_ICMS         NUMERIC(15,2),
+    VLR_ICMS          NUMERIC(15,2),
+    /* Share of the value that forms the ICMS base: 100 is no reduction. */
+    REDUCAO           NUMERIC(15,2),
+    /* Added-value percentage (MVA), ICMS-ST base and value. */
+    PERC_SUBS         NUMERIC(15,2),
+    BASE_SUBS         NUMERIC(15,2),
+    ICMS_SUBS         NUMERIC(15,2),
+    /* Interstate difference on sales to final consumers. */
+    PERC_FCP          NUMERIC(18,4),
+    PERCICMSDEST      NUMERIC(18,4),
+    PERCICMSPART      NUMERIC(18,4),
+    VRFCPDEST         NUMERIC(18,4),
+    VRICMSPARCDEST    NUMERIC(18,4),
+    VRICMSPARCREM     NUMERIC(18,4),
+    BASE_PROD         NUMERIC(15,4),
+    BASE_SERV         NUMERIC(15,4),
+    PESO_LIQ          NUMERIC(15,4),
+    PESO_BRU          NUMERIC(15,4),
+    VR_PIS            NUMERIC(15,2),
+    VR_COF            NUMERIC(15,2),
+    CRED_ICMS         NUMERIC(15,2),
+    /* 'S' when a document discount is shared over this item. */
+    APL_DESC          CHAR(1),
+    CONSTRAINT PK_ITENS_NF PRIMARY KEY (NR_ITENSNF),
+    CONSTRAINT FK_ITENS_NF_NOTAS FOREIGN KEY (NR_INTEG) REFERENCES NOTAS (NR_INTEG)
+);
+
+CREATE INDEX IDX_ITENS_NF_NOTA ON ITENS_NF (NR_INTEG, ITEM);
+
+
+/* ------------------------------------------------------------------ */
+/* ITENSNF_AUX: further fiscal data of an invoice item                 */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE ITENSNF_AUX (
+    ID                INTEGER NOT NULL,
+    /* The item it belongs to. */
+    NR_ITENSNF        INTEGER,
+    INDESCALA         CHAR(1),
+    CNPJFAB           VARCHAR(14),
+    C_BENEF           VARCHAR(14),
+    NLOTE             VARCHAR(20),
+    QLOTE             NUMERIC(18,4),
+    DATA_FAB          DATE,
+    DATA_VALIDADE     DATE,
+    CAGREG            VARCHAR(20),
+    PDIF              NUMERIC(18,4),
+    VICMSDIF          NUMERIC(18,4),
+    VALOR_ICMS_DESONERAC NUMERIC(18,4),
+    MODEBCST          NUMERIC(18,4),
+    MOT_DESC_ICMS     NUMERIC(18,4),
+    NR_INTEG          CHAR(10),
+    /* FCP-ST value, rate and base. */
+    VERFCP_ST         NUMERIC(18,4),
+    PERFCP_ST         NUMERIC(18,4),
+    BCFCP_ST          NUMERIC(18,4),
+    CONSTRAINT PK_ITENSNF_AUX PRIMARY KEY (ID)
+);
+
+CREATE INDEX IDX_ITENSNF_AUX_NOTA ON ITENSNF_AUX (NR_INTEG);
+
+
+/* ------------------------------------------------------------------ */
+/* MDF: register of MDF-e transport manifests                          */
+/* ------------------------------------------------------------------ */
+
+CREATE TABLE MDF (
+    NR_MDF            INTEGER NOT NULL,
+    /* 'AB' open; other statuses come from the write-off. */
+    STATUS            CHAR(2),
+    /* Registration date; DATA_BX is the write-off date. */
+    DATA              DATE,
+    CHAVE             VARCHAR(50),
+    DATA_BX           DATE,
+    CUF               INTEGER,
+    CMUN              INTEGER,
+    PROTOCOLO         VARCHAR(20),
+    CONSTRAINT PK_MDF PRIMARY KEY (NR_MDF)
+);
 
 
 /* ------------------------------------------------------------------ */
