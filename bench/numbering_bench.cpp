@@ -101,6 +101,7 @@ double isqlSeconds(FirebirdServer& server, const QString& database, const Genera
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each generator's line as soon as it is known
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 500;
     FirebirdServer server;
     server.start();

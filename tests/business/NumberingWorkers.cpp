@@ -15,7 +15,11 @@ std::vector<WorkerResult> runWorkers(const QString& generator, const QString& pa
         worker->start(QStringLiteral(NUMBERING_WORKER), {generator, path, QString::number(count)});
         if (!worker->waitForStarted(10000))
             throw std::runtime_error("numbering_worker did not start");
+        // Handed over now: a QProcess otherwise writes only while it is waited
+        // on, and the workers would run one after another.
         worker->write(password.toUtf8() + '\n');
+        if (!worker->waitForBytesWritten(10000))
+            throw std::runtime_error("numbering_worker did not take its password");
         worker->closeWriteChannel();
     }
     std::vector<WorkerResult> results;
