@@ -602,6 +602,32 @@ TEST_F(CalculosTest, OrderTotalsAreRecalculatedByTheDatabaseWithTheWaitWindowSho
                                              "null", "null", "99.0000"}));     // not in the set
 }
 
+TEST_F(CalculosTest, AFailingOrderStopsTheWalkAndTheWaitWindowStillCloses)
+{
+    execute(QStringLiteral("INSERT INTO PEDIDO (NR_INTEG, NR_PEDIDO) VALUES ('0000000001', '000001')"));
+    CachedDataSet orders(QStringLiteral("cdsPedidos"), &conexao.FBConnection);
+    // The second integration number does not fit the procedure's input.
+    orders.setCommandText(QStringLiteral(
+        "select nr_integ as nrinteg from pedido union all select '00000000020' from rdb$database order by 1"));
+    orders.open();
+    StatusRecorder status;
+    EXPECT_THROW(TCalculos().CAcertaValorPedido(orders, true), DbError);
+    EXPECT_EQ(status.positions, (std::vector<qint64>{1}));
+    EXPECT_FALSE(status.shown());
+}
+
+TEST_F(CalculosTest, MoneyTravelsToAndFromNumericColumnsExactly)
+{
+    for (const char* text : {"99999999999.9999", "-99999999999.9999", "0.0001", "-0.0001", "1234567.8901", "0"}) {
+        execute(QStringLiteral("DELETE FROM ICMS"));
+        conexao.FBConnection.execute(QStringLiteral("INSERT INTO ICMS (UF, ICMS_INT) VALUES ('SP', ?)"),
+                                     {money(text).toDbValue()});
+        const DbValue stored = select(QStringLiteral("SELECT ICMS_INT FROM ICMS")).rows[0][0];
+        EXPECT_EQ(stored.type(), DbType::Decimal) << text;
+        EXPECT_EQ(Currency::fromDbValue(stored), money(text)) << text;
+    }
+}
+
 TEST_F(CalculosTest, OrderTotalsWithoutProgressShowNoWindow)
 {
     execute(QStringLiteral("INSERT INTO PEDIDO (NR_INTEG, NR_PEDIDO) VALUES ('0000000001', '000001')"));
