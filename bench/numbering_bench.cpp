@@ -4,7 +4,8 @@
 // can; the numbers of the maximum-plus-one generators are stored with their
 // rows, as a caller does. The yardstick: four isql-fb processes running the
 // same procedure call, read-increment-write or insert of the maximum plus one
-// N times each on a fresh copy of the database, on the same server.
+// N times each on a fresh copy of the database, on the same server, once
+// staying attached and once logging in for each number.
 #include "NumberingWorkers.h"
 
 #include "data/DbConnection.h"
@@ -66,13 +67,23 @@ QString freshDatabase(FirebirdServer& server, const QString& name)
     return path;
 }
 
+// How isql-fb holds its attachment: once for all its numbers, or a fresh
+// login for each number, as the program's main connection must (it closes
+// between routines).
+enum class Login { Once, PerNumber };
+
 // Four isql-fb processes at once, each taking `count` numbers with commits in
 // between; the wall time until the last one ends.
-double isqlSeconds(FirebirdServer& server, const QString& database, const Generator& g, int count)
+double isqlSeconds(FirebirdServer& server, const QString& database, const Generator& g, int count, Login login)
 {
-    QString script = server.isqlConnect(database) + QStringLiteral("SET TERM ^ ;\n");
-    for (int i = 0; i < count; ++i)
+    QString connect = server.isqlConnect(database);
+    connect.replace(QStringLiteral(";\n"), QStringLiteral("^\n"));
+    QString script = QStringLiteral("SET TERM ^ ;\n") + connect;
+    for (int i = 0; i < count; ++i) {
+        if (login == Login::PerNumber && i > 0)
+            script += connect;
         script += QString::fromLatin1(g.isqlStep) + QStringLiteral("\nCOMMIT^\n");
+    }
     const QString scriptFile = server.file(QStringLiteral("isql.sql"));
     QFile file(scriptFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -107,8 +118,8 @@ int main(int argc, char** argv)
     server.start();
 
     std::printf("%d workstations x %d numbers each, through a Firebird server on loopback\n", kWorkstations, count);
-    std::printf("%-28s %8s %6s %9s %9s %8s %10s %10s %6s\n", "generator", "handed", "dup", "stored-dup", "failures",
-                "retaken", "ours n/s", "isql n/s", "ratio");
+    std::printf("%-28s %8s %6s %9s %9s %8s %10s %10s %6s %12s %6s\n", "generator", "handed", "dup", "stored-dup",
+                "failures", "retaken", "ours n/s", "isql n/s", "ratio", "isql-login/n", "ratio");
     for (const Generator& g : kGenerators) {
         const QString ours = freshDatabase(server, QStringLiteral("ours.fdb"));
         const std::vector<WorkerResult> results =
@@ -129,16 +140,22 @@ int main(int argc, char** argv)
             check.close();
         }
         const QString theirs = freshDatabase(server, QStringLiteral("theirs.fdb"));
-        const double isql = isqlSeconds(server, theirs, g, count);
+        const double isql = isqlSeconds(server, theirs, g, count, Login::Once);
+        const QString theirsPerLogin = freshDatabase(server, QStringLiteral("theirs-login.fdb"));
+        const double isqlPerLogin = isqlSeconds(server, theirsPerLogin, g, count, Login::PerNumber);
         const double oursRate = handed / seconds;
         const double isqlRate = kWorkstations * count / isql;
-        std::printf("%-28s %8d %6d %9s %9d %8d %10.1f %10.1f %6.2f\n", g.name, handed, duplicates(results),
-                    qPrintable(storedDuplicates), failures, retaken, oursRate, isqlRate, isqlRate / oursRate);
+        const double isqlPerLoginRate = kWorkstations * count / isqlPerLogin;
+        std::printf("%-28s %8d %6d %9s %9d %8d %10.1f %10.1f %6.2f %12.1f %6.2f\n", g.name, handed,
+                    duplicates(results), qPrintable(storedDuplicates), failures, retaken, oursRate, isqlRate,
+                    isqlRate / oursRate, isqlPerLoginRate, isqlPerLoginRate / oursRate);
         QFile::remove(ours);
         QFile::remove(theirs);
+        QFile::remove(theirsPerLogin);
     }
     std::printf("targets: dup 0 for the procedure and counter generators, stored-dup 0 for the maximum-plus-one\n"
-                "generators, ratio (isql-fb rate / ours) <= 1.5\n");
+                "generators, ratio (isql-fb rate / ours) <= 1.5; the second ratio is against isql-fb logging in\n"
+                "for each number, as the main connection does (it closes between routines)\n");
     server.stop();
     return 0;
 }

@@ -8,6 +8,8 @@ ExecProd::~ExecProd() = default;
 
 std::int64_t ExecProd::ExecutaProc(const QString& vProcedure, const QString& vParametroSaida)
 {
+    // Describing the procedure and running it take one login.
+    const DbConnection::KeepOpen oneLogin(mainConnection());
     const ProcedureOutputs outputs = mainConnection().executeProcedure(vProcedure);
     for (const auto& [name, value] : outputs)
         if (name.compare(vParametroSaida, Qt::CaseInsensitive) == 0)

@@ -48,6 +48,8 @@ QString quotedIdentifier(const QString& name)
 QString fCriaNrInteg()
 {
     try {
+        const DbConnection::KeepOpen oneLogin(mainConnection());
+
         return zeroPadded(ExecProd().ExecutaProc(QStringLiteral("CRIANRINTEG"), outputName(QStringLiteral("vNrInteg"))),
                           10);
     } catch (const std::exception& error) {
@@ -58,6 +60,7 @@ QString fCriaNrInteg()
 
 std::int64_t fCriaNr_Itens_NF()
 {
+    const DbConnection::KeepOpen oneLogin(mainConnection());
     return ExecProd().ExecutaProc(QStringLiteral("CRIANRITENSNF"), outputName(QStringLiteral("VNRITENSNF")));
 }
 
@@ -65,6 +68,7 @@ QString fCriaNrNota(const QString& vTipoNf)
 {
     // Compared as numbers, not as text: "1000000" must follow "999999". Rows
     // whose number is not all digits take no part in the count.
+    const DbConnection::KeepOpen oneLogin(mainConnection());
     QString sql = QStringLiteral(
         "select max(cast(trim(nr_nota) as bigint)) as NrNota from notas"
         " where tipo_nf = :tipo_nf and trim(nr_nota) similar to '[0-9]+'");
@@ -110,6 +114,8 @@ QString fGeraCodigoPro(const QString& vTipoProd, int vTamanho)
 std::int64_t fGeraCodigo(const QString& vTabela, const QString& vCampo)
 {
     try {
+        const DbConnection::KeepOpen oneLogin(mainConnection());
+
         CachedDataSet& funcao = regras().cdsFuncao;
         funcao.close();
         funcao.setConnection(&mainConnection());
@@ -145,6 +151,7 @@ bool fGravaNumerado(CachedDataSet& vCds, const QString& vCampo, const std::funct
                     int vTentativas)
 {
     try {
+        const DbConnection::KeepOpen oneLogin(*vCds.connection());
         // The caller's own handler still hears of every refusal.
         const auto callerHandler = vCds.onUpdateError;
         bool duplicate = false;

@@ -26,6 +26,8 @@ struct SaveReported
 std::int64_t TGerarCodigos::nextCounter(CachedDataSet& vCds, const QString& vColuna)
 {
     TCadastro cadastro;
+    // One login for the read, the write and any retry.
+    const DbConnection::KeepOpen oneLogin(*vCds.connection());
     for (int attempt = 0; attempt < TentativasContador; ++attempt) {
         vCds.close();
         vCds.setCommandText(QStringLiteral("select %1 from controle").arg(vColuna));
@@ -81,6 +83,7 @@ QString TGerarCodigos::fCriaNrPedido(CachedDataSet& vCds)
 std::int64_t TGerarCodigos::fGeraCodigo(const QString& vTabela, const QString& vCampo)
 {
     try {
+        const DbConnection::KeepOpen oneLogin(mainConnection());
         TCriaCds views;
         views.CriarCds();
         cdsAux->setCommandText(maxPlusOneStatement(mainConnection(), vTabela, vCampo));

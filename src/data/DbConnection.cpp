@@ -65,7 +65,7 @@ bool DbConnection::connected() const
 
 void DbConnection::closeWhenIdle() noexcept
 {
-    if (!m_explicitTransaction)
+    if (!m_explicitTransaction && m_keepOpen == 0)
         close();
 }
 
@@ -130,7 +130,7 @@ void DbConnection::commit()
         return;
     session().commit();
     m_explicitTransaction = false;
-    close();
+    closeWhenIdle();
 }
 
 void DbConnection::rollback()
@@ -144,7 +144,7 @@ void DbConnection::rollback()
         throw;
     }
     m_explicitTransaction = false;
-    close();
+    closeWhenIdle();
 }
 
 bool DbConnection::inTransaction() const

@@ -58,6 +58,26 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // Keeps the attachment between the statements of one routine: each
+    // statement still runs in its own transaction, but a routine of several
+    // statements logs in once. The connection closes as usual when the last
+    // scope ends.
+    class KeepOpen
+    {
+    public:
+        explicit KeepOpen(DbConnection& connection) : m_connection(connection) { ++m_connection.m_keepOpen; }
+        ~KeepOpen()
+        {
+            if (--m_connection.m_keepOpen == 0)
+                m_connection.closeWhenIdle();
+        }
+        KeepOpen(const KeepOpen&) = delete;
+        KeepOpen& operator=(const KeepOpen&) = delete;
+
+    private:
+        DbConnection& m_connection;
+    };
+
     // How often the connection attached and ran a statement: what start-up and
     // the tests watch to know that nothing touched the database.
     struct Activity
@@ -79,5 +99,6 @@ private:
     std::unique_ptr<DbSession> m_session;
     QString m_sessionDriver;
     bool m_explicitTransaction = false;
+    int m_keepOpen = 0;
     Activity m_activity;
 };

@@ -403,7 +403,11 @@ TEST_P(ContadorTest, ADatabaseThatCannotBeReachedGivesNoNumber)
 {
     sql(QStringLiteral("INSERT INTO CONTROLE (NR_INTEG, NR_PEDIDO) VALUES (10, 10)"));
     const QString moved = db.path() + QStringLiteral(".fora");
-    gerar.aposLerContador = [&] { ASSERT_TRUE(QFile::rename(db.path(), moved)); };
+    // The attachment is lost between the read and the write.
+    gerar.aposLerContador = [&] {
+        conexao.FBConnection.close();
+        ASSERT_TRUE(QFile::rename(db.path(), moved));
+    };
     EXPECT_EQ(take(), QString());
     ASSERT_TRUE(QFile::rename(moved, db.path()));
     ASSERT_EQ(messages.messages().size(), 1u);

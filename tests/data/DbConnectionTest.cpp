@@ -47,6 +47,29 @@ TEST_F(DbConnectionTest, OpensOnDemandAndClosesWhenTheStatementIsDone)
     EXPECT_EQ(connection.activity().attachAttempts, 3);
 }
 
+TEST_F(DbConnectionTest, ARoutineKeepsOneAttachmentAcrossItsStatements)
+{
+    {
+        const DbConnection::KeepOpen routine(connection);
+        connection.execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+        {
+            const DbConnection::KeepOpen inner(connection);
+            connection.execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+        }
+        EXPECT_TRUE(connection.connected());
+        // Each statement is still committed on its own.
+        connection.startTransaction();
+        connection.execute(QStringLiteral("INSERT INTO T VALUES (3)"));
+        connection.rollback();
+        EXPECT_TRUE(connection.connected());
+        EXPECT_EQ(count(), 2);
+        EXPECT_EQ(connection.activity().attachAttempts, 1);
+    }
+    EXPECT_FALSE(connection.connected());
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(connection.activity().attachAttempts, 2);
+}
+
 TEST_F(DbConnectionTest, ExplicitTransactionStoresAllOrNothing)
 {
     connection.startTransaction();
