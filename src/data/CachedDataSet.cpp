@@ -5,6 +5,7 @@
 #include "data/SqlParameters.h"
 
 #include <algorithm>
+#include <optional>
 #include <limits>
 
 namespace {
@@ -389,6 +390,10 @@ void CachedDataSet::setValue(const QString& name, const DbValue& value)
     if (const auto it = m_rules.find(key); it != m_rules.end() && !m_runningRules.contains(key)) {
         // A rule that (indirectly) assigns its own field does not run again.
         m_runningRules.append(key);
+        // The lookups of one chain of rules share one login.
+        std::optional<DbConnection::KeepOpen> oneLogin;
+        if (m_connection)
+            oneLogin.emplace(*m_connection);
         try {
             it->second(*this);
         } catch (...) {

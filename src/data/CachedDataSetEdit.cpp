@@ -1,9 +1,11 @@
 // Editing in memory: edit, append, post, cancel and delete.
 #include "data/CachedDataSet.h"
 
+#include "data/DbConnection.h"
 #include "data/DbError.h"
 
 #include <algorithm>
+#include <optional>
 
 void CachedDataSet::checkBrowseMode()
 {
@@ -59,6 +61,10 @@ void CachedDataSet::post()
     requireActive();
     if (m_state == State::Browse)
         return;
+    // What the events look up shares one login.
+    std::optional<DbConnection::KeepOpen> oneLogin;
+    if (m_connection && (beforePost || afterPost))
+        oneLogin.emplace(*m_connection);
     if (beforePost)
         beforePost(*this);
     for (size_t i = 0; i < m_fields.size(); ++i) {

@@ -44,6 +44,30 @@ protected:
     CachedDataSet pai{QStringLiteral("cdsPai"), &connection};
 };
 
+TEST_F(CachedDataSetTest, TheLookupsOfOneAssignmentOrPostShareOneLogin)
+{
+    // Each lookup alone would attach and detach: an embedded database is
+    // opened afresh every time, which is what a user typing would wait for.
+    const auto lookup = [this] { return connection.execute(QStringLiteral("SELECT MAX(ID) FROM FILHO")).rows[0][0]; };
+    pai.setRule(QStringLiteral("VALOR"), [&](CachedDataSet& s) {
+        s.setValue(QStringLiteral("OBS"), lookup().toText());
+        s.setValue(QStringLiteral("CODIGO"), lookup().toText());
+    });
+    pai.setRule(QStringLiteral("OBS"), [&](CachedDataSet&) { lookup(); });
+    pai.beforePost = [&](CachedDataSet&) { lookup(); };
+    pai.afterPost = [&](CachedDataSet&) { lookup(); };
+    pai.open();
+    pai.edit();
+    const int before = connection.activity().attachAttempts;
+    pai.setValue(QStringLiteral("VALOR"), Decimal{700, 2});
+    EXPECT_EQ(connection.activity().attachAttempts, before + 1);
+    EXPECT_FALSE(connection.connected());
+    pai.post();
+    EXPECT_EQ(connection.activity().attachAttempts, before + 2);
+    EXPECT_FALSE(connection.connected());
+    EXPECT_EQ(pai.text(QStringLiteral("OBS")), QStringLiteral("3"));
+}
+
 TEST_F(CachedDataSetTest, LoadsEveryRowWithNamedParametersAndReopens)
 {
     CachedDataSet set(QStringLiteral("cdsAux"), &connection);
