@@ -5,6 +5,7 @@
 #include "connection/DmConexao.h"
 #include "data/CachedDataSet.h"
 #include "data/DbError.h"
+#include "support/DefaultLocale.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/StatusRecorder.h"
@@ -307,12 +308,7 @@ protected:
     DbResult select(const QString& sql) { return conexao.FBConnection.execute(sql); }
 
     // The workstation writes numbers the Brazilian way while the test runs.
-    struct BrazilianLocale
-    {
-        QLocale previous;
-        BrazilianLocale() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
-        ~BrazilianLocale() { QLocale::setDefault(previous); }
-    } locale;
+    const DefaultLocale locale{DefaultLocale::brazilian()};
     TempAppFolder folder;
     TempDatabase db;
     MessageRecorder messages;

@@ -1,4 +1,5 @@
 #include "business/TextFunctions.h"
+#include "support/DefaultLocale.h"
 #include "support/QStringPrinter.h"
 
 #include <QLocale>
@@ -60,11 +61,7 @@ TEST(TextFunctionsTest, ZeroPaddedDecimalsAreCutAndFilledWithTheGivenSeparator)
 
 TEST(TextFunctionsTest, ZeroPaddedTakesTheWorkstationSeparatorByDefault)
 {
-    struct RestoreLocale
-    {
-        QLocale previous;
-        ~RestoreLocale() { QLocale::setDefault(previous); }
-    } restore;
+    const DefaultLocale restore;
     const std::pair<QLocale, QString> cases[] = {
         {QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("0,00")},
         {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("0.00")},
@@ -131,11 +128,7 @@ TEST(TextFunctionsTest, ExtractFieldCountsFromOneAndKeepsBlanks)
 
 TEST(TextFunctionsTest, LongDayNameIsPortugueseWhateverTheLocale)
 {
-    struct RestoreLocale
-    {
-        QLocale previous;
-        ~RestoreLocale() { QLocale::setDefault(previous); }
-    } restore;
+    const DefaultLocale restore;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::pair<QDate, QString> cases[] = {
         {QDate(2026, 12, 14), QStringLiteral("segunda-feira")},

@@ -2,6 +2,7 @@
 #include "data/CachedDataSet.h"
 #include "data/DataSetTableModel.h"
 #include "data/DbConnection.h"
+#include "support/DefaultLocale.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDatabase.h"
 
@@ -110,12 +111,7 @@ TEST(TextUtilsTest, TiraMascaraLeavesOutOnlyTheMaskCharacters)
 
 TEST(TextUtilsTest, FormataGridShowsMoneyWithTheWorkstationSeparators)
 {
-    struct RestoreLocale
-    {
-        QLocale previous;
-        ~RestoreLocale() { QLocale::setDefault(previous); }
-    } restore;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const DefaultLocale locale(DefaultLocale::brazilian());
     TempDatabase db;
     DbConnection connection{QStringLiteral("main")};
     db.pointAt(connection);
