@@ -30,6 +30,9 @@ struct Generator
     const char* name;
     const char* storedDuplicates;  // counts stored duplicates; empty for no rows
     const char* isqlStep;           // one number, as isql-fb takes it (terminator ^)
+    // Rows that got a number; isql-fb's inserts refused as duplicates hand out
+    // nothing, so for these generators its rate counts stored rows only.
+    const char* storedRows = "";
 };
 
 const Generator kGenerators[] = {
@@ -44,14 +47,18 @@ const Generator kGenerators[] = {
     {"fCriaNrNota", "SELECT COUNT(*) - COUNT(DISTINCT NR_NOTA) FROM NOTAS",
      "INSERT INTO NOTAS (NR_INTEG, NR_NOTA, TIPO_NF, CODEMPRESA) SELECT GEN_ID(GEN_NR_INTEG, 1),"
      " LPAD(COALESCE(MAX(CAST(TRIM(NR_NOTA) AS BIGINT)), 0) + 1, 6, '0'), 'NF', 1 FROM NOTAS"
-     " WHERE TIPO_NF = 'NF' AND TRIM(NR_NOTA) SIMILAR TO '[0-9]+'^"},
+     " WHERE TIPO_NF = 'NF' AND TRIM(NR_NOTA) SIMILAR TO '[0-9]+'^",
+     "SELECT COUNT(*) FROM NOTAS"},
     {"fGeraCodigoPro", "SELECT COUNT(*) - COUNT(DISTINCT CODIGO) FROM PRODUTO",
      "INSERT INTO PRODUTO (ID, TIPO_PROD, CODIGO) SELECT GEN_ID(GEN_NR_INTEG, 1), 'PR',"
-     " LPAD(CAST(COALESCE(MAX(CODIGO), '0') AS INTEGER) + 1, 6, '0') FROM PRODUTO WHERE TIPO_PROD = 'PR'^"},
+     " LPAD(CAST(COALESCE(MAX(CODIGO), '0') AS INTEGER) + 1, 6, '0') FROM PRODUTO WHERE TIPO_PROD = 'PR'^",
+     "SELECT COUNT(*) FROM PRODUTO"},
     {"fGeraCodigo", "SELECT COUNT(*) - COUNT(DISTINCT ID) FROM PESQUISAS",
-     "INSERT INTO PESQUISAS (ID, TABELA) SELECT COALESCE(MAX(ID), 0) + 1, 'PRODUTO' FROM PESQUISAS^"},
+     "INSERT INTO PESQUISAS (ID, TABELA) SELECT COALESCE(MAX(ID), 0) + 1, 'PRODUTO' FROM PESQUISAS^",
+     "SELECT COUNT(*) FROM PESQUISAS"},
     {"TGerarCodigos.fGeraCodigo", "SELECT COUNT(*) - COUNT(DISTINCT ID) FROM CONFIG",
-     "INSERT INTO CONFIG (ID, SESSAO) SELECT COALESCE(MAX(ID), 0) + 1, 'NUMERACAO' FROM CONFIG^"},
+     "INSERT INTO CONFIG (ID, SESSAO) SELECT COALESCE(MAX(ID), 0) + 1, 'NUMERACAO' FROM CONFIG^",
+     "SELECT COUNT(*) FROM CONFIG WHERE SESSAO = 'NUMERACAO'"},
 };
 
 // A fresh database on the server with what every generator reads.
@@ -71,6 +78,19 @@ QString freshDatabase(FirebirdServer& server, const QString& name)
 // login for each number, as the program's main connection must (it closes
 // between routines).
 enum class Login { Once, PerNumber };
+
+// Numbers isql-fb obtained: every step for the procedure and counter
+// generators, the rows stored for the others.
+int isqlNumbers(FirebirdServer& server, const QString& database, const Generator& g, int count)
+{
+    if (!*g.storedRows)
+        return kWorkstations * count;
+    DbConnection check(QStringLiteral("conferencia"));
+    server.pointAt(check, database);
+    const int stored = int(check.execute(QString::fromLatin1(g.storedRows)).rows[0][0].toInt());
+    check.close();
+    return stored;
+}
 
 // Four isql-fb processes at once, each taking `count` numbers with commits in
 // between; the wall time until the last one ends.
@@ -144,8 +164,8 @@ int main(int argc, char** argv)
         const QString theirsPerLogin = freshDatabase(server, QStringLiteral("theirs-login.fdb"));
         const double isqlPerLogin = isqlSeconds(server, theirsPerLogin, g, count, Login::PerNumber);
         const double oursRate = handed / seconds;
-        const double isqlRate = kWorkstations * count / isql;
-        const double isqlPerLoginRate = kWorkstations * count / isqlPerLogin;
+        const double isqlRate = isqlNumbers(server, theirs, g, count) / isql;
+        const double isqlPerLoginRate = isqlNumbers(server, theirsPerLogin, g, count) / isqlPerLogin;
         std::printf("%-28s %8d %6d %9s %9d %8d %10.1f %10.1f %6.2f %12.1f %6.2f\n", g.name, handed,
                     duplicates(results), qPrintable(storedDuplicates), failures, retaken, oursRate, isqlRate,
                     isqlRate / oursRate, isqlPerLoginRate, isqlPerLoginRate / oursRate);
