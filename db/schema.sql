@@ -428,7 +428,16 @@ CREATE TABLE RECEBER (
     COD_BANCO         VARCHAR(3),
     /* Day the bank credits the instalment, and the days it took. */
     DATA_LIB          DATE,
-    DIASCOBRANCA      INTEGER
+    DIASCOBRANCA      INTEGER,
+    /* Receivable searches and bank slips. */
+    DATA_REC          DATE,
+    JUROS             NUMERIC(18,4),
+    DESPESAS          NUMERIC(18,4),
+    PERC_COMI         NUMERIC(15,4),
+    COMISSAO          NUMERIC(18,4),
+    COD_CAIXA         INTEGER,
+    NR_BOLETO         VARCHAR(20),
+    TP_DOC            VARCHAR(5)
 );
 
 CREATE INDEX IDX_RECEBER_NR_INTEG ON RECEBER (NR_INTEG);
@@ -573,6 +582,8 @@ CREATE TABLE NOTAS (
     /* Financial discount, and the total less it. */
     VRDES_FIN         NUMERIC(15,2),
     VLR_LIQ           NUMERIC(18,2),
+    /* IBGE code of the party's municipality (transport manifests). */
+    COD_IBGE          VARCHAR(7),
     CONSTRAINT PK_NOTAS PRIMARY KEY (NR_INTEG)
 );
 
@@ -852,6 +863,10 @@ CREATE TABLE PEDIDO (
     PRAZO_PGTO        VARCHAR(40),
     CODBANCO          INTEGER,
     PRAZO_ENT         VARCHAR(40),
+    /* Order searches: returnable containers, sale status, financial discount. */
+    ST_VASILHAME      CHAR(1),
+    STATUS_VD         CHAR(2),
+    DESC_FINANCEIRO   NUMERIC(18,2),
     CONSTRAINT PK_PEDIDO PRIMARY KEY (NR_INTEG)
 );
 
@@ -959,5 +974,419 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+COMMIT;
+
+
+/* ------------------------------------------------------------------ */
+/* Registry and search tables                                          */
+/* ------------------------------------------------------------------ */
+
+/* CADASTRO: registered parties (customers, suppliers, carriers, ...). */
+CREATE TABLE CADASTRO (
+    CODCAD            INTEGER NOT NULL,
+    NOME              VARCHAR(100),
+    FANTASIA          VARCHAR(100),
+    ENDERECO          VARCHAR(100),
+    NUMERO            VARCHAR(10),
+    ENDCOMPL          VARCHAR(60),
+    BAIRRO            VARCHAR(50),
+    CIDADE            VARCHAR(50),
+    COD_IBGE          VARCHAR(7),
+    UF                CHAR(2),
+    CEP               VARCHAR(10),
+    TELEFONE          VARCHAR(20),
+    CELULAR           VARCHAR(20),
+    FAX               VARCHAR(20),
+    EMAIL             VARCHAR(100),
+    WEBSITE           VARCHAR(100),
+    /* CPF as ddd.ddd.ddd-dd or CNPJ as dd.ddd.ddd/dddd-dd. */
+    CNPJ              VARCHAR(20),
+    IE                VARCHAR(20),
+    IM                VARCHAR(20),
+    DATA              DATE,
+    /* First two characters of the kind name. */
+    TIPO              VARCHAR(2),
+    TP_JUR            CHAR(1),
+    ATIVIDADE         VARCHAR(50),
+    LIMITE_CRED       NUMERIC(18,2),
+    CLASFIC           VARCHAR(20),
+    SUFRAMA           VARCHAR(20),
+    NR_INTEG          CHAR(10),
+    COD_TRANS         INTEGER,
+    NOME_TRANS        VARCHAR(100),
+    PERC_COMI         NUMERIC(15,4),
+    PERC_DESC         NUMERIC(15,4),
+    NR_PARCELAS       INTEGER,
+    COND_PGTO         VARCHAR(40),
+    NOME_CON          VARCHAR(60),
+    FONE_CON          VARCHAR(20),
+    CEL_CON           VARCHAR(20),
+    EMAIL_CON         VARCHAR(100),
+    COD_VEND          INTEGER,
+    NOME_VEND         VARCHAR(100),
+    FORMUL_NF         VARCHAR(10),
+    CFOP              VARCHAR(5),
+    TIPO_FECHAM       VARCHAR(10),
+    DIA_SEMA_AC       VARCHAR(10),
+    BOLET_PERC        NUMERIC(15,4),
+    NF_PERC           NUMERIC(15,4),
+    ABREVIACAO        VARCHAR(20),
+    ROTA              VARCHAR(30),
+    SEQ_ROTA          INTEGER,
+    ID_TABPRECO       INTEGER,
+    TABPRECO          VARCHAR(30),
+    /* 'S' active; 'Z' never shown by the searches. */
+    ATIVO             CHAR(1),
+    CODPLCONTA        VARCHAR(5),
+    CODCENTROCUST     VARCHAR(3),
+    SEQU_ROTA         INTEGER,
+    COD_EMBALAGEM     VARCHAR(10),
+    SIMPLES           CHAR(1),
+    OBS               VARCHAR(500),
+    CODGRUPOCAD       INTEGER,
+    INDFINAL          CHAR(1),
+    CODBANCO          VARCHAR(3),
+    CODEMP            INTEGER,
+    DATANASC          DATE,
+    CODEMP_FINAN      INTEGER,
+    CODEAN            VARCHAR(14),
+    CODEANCOBRA       VARCHAR(14),
+    ESPECIAL          CHAR(1),
+    CODSEPARADOR      INTEGER,
+    TIPO_DESC         VARCHAR(10),
+    CNAE              VARCHAR(10),
+    CONSTRAINT PK_CADASTRO PRIMARY KEY (CODCAD)
+);
+
+CREATE INDEX IDX_CADASTRO_NOME ON CADASTRO (NOME);
+
+/* CAIXA: cash-book entries. */
+CREATE TABLE CAIXA (
+    DATA              DATE,
+    ENTRADA           NUMERIC(18,2),
+    SAIDA             NUMERIC(18,2),
+    MOTIVO            VARCHAR(100),
+    NR_INTEG          CHAR(10),
+    COD_PLCONTA       VARCHAR(5),
+    SALDO             NUMERIC(18,2),
+    COD_CAIXA         INTEGER,
+    COD_OPER          INTEGER,
+    COD_PGTO          CHAR(2),
+    HORA              TIME,
+    STATUS            CHAR(2),
+    CODCCUSTO         VARCHAR(3),
+    CODEMPRESA        INTEGER
+);
+
+/* CENTROCUSTO: cost centres. */
+CREATE TABLE CENTROCUSTO (
+    ID                INTEGER NOT NULL,
+    CODCCUSTO         VARCHAR(3),
+    NOMCCUSTO         VARCHAR(60),
+    ENDERECO          VARCHAR(100),
+    NUMERO            VARCHAR(10),
+    BAIRRO            VARCHAR(50),
+    CIDADE            VARCHAR(50),
+    UF                CHAR(2),
+    CEP               VARCHAR(10),
+    TELEFONE          VARCHAR(20),
+    FAX               VARCHAR(20),
+    EMAIL             VARCHAR(100),
+    GERENTE           VARCHAR(60),
+    CONSTRAINT PK_CENTROCUSTO PRIMARY KEY (ID)
+);
+
+/* CAD_ROTA: delivery routes. */
+CREATE TABLE CAD_ROTA (
+    ID                INTEGER NOT NULL,
+    DESCRICAO         VARCHAR(60),
+    ID_VEICULO        INTEGER,
+    DESC_LINHA        VARCHAR(60),
+    EMBALADO          CHAR(1),
+    CONSTRAINT PK_CAD_ROTA PRIMARY KEY (ID)
+);
+
+/* VEICULOS: vehicles of parties and of the fleet. */
+CREATE TABLE VEICULOS (
+    ID                INTEGER NOT NULL,
+    COD_CLI           INTEGER,
+    NOME_CLI          VARCHAR(100),
+    PLACA             VARCHAR(10),
+    ANO_FABR          INTEGER,
+    ANO_MOD           INTEGER,
+    MODELO            VARCHAR(50),
+    COR               VARCHAR(20),
+    MOTORISTA         VARCHAR(60),
+    MARCA             VARCHAR(50),
+    OBS               VARCHAR(300),
+    CHASSIS           VARCHAR(30),
+    CATEGORIA         VARCHAR(20),
+    KM                NUMERIC(18,2),
+    NOME_SEGURO       VARCHAR(60),
+    NOM_CORRETORA     VARCHAR(60),
+    FONE_CORRETORA    VARCHAR(20),
+    NR_APOLICE        VARCHAR(30),
+    DT_VIGEN          DATE,
+    CONSTRAINT PK_VEICULOS PRIMARY KEY (ID)
+);
+
+/* GRUPOPROD, GRUPOSERV: product and service groups. */
+CREATE TABLE GRUPOPROD (
+    ID                INTEGER NOT NULL,
+    CODIGO            VARCHAR(10),
+    NOME              VARCHAR(60),
+    PERC_COMI         NUMERIC(15,4),
+    TIPO              VARCHAR(2),
+    CONSTRAINT PK_GRUPOPROD PRIMARY KEY (ID)
+);
+
+CREATE TABLE GRUPOSERV (
+    ID                INTEGER NOT NULL,
+    CODIGO            VARCHAR(10),
+    NOME              VARCHAR(60),
+    PERC_COMI         NUMERIC(15,4),
+    CONSTRAINT PK_GRUPOSERV PRIMARY KEY (ID)
+);
+
+/* LISTASERV: the municipal list of services. */
+CREATE TABLE LISTASERV (
+    ID                INTEGER NOT NULL,
+    CODIGO            VARCHAR(10),
+    DESCRICAO         VARCHAR(300),
+    CONSTRAINT PK_LISTASERV PRIMARY KEY (ID)
+);
+
+/* PAGAR: payables. */
+CREATE TABLE PAGAR (
+    DOC               VARCHAR(15),
+    NR_INTEG          CHAR(10) NOT NULL,
+    DATA_VEN          DATE,
+    COD_CLI           INTEGER,
+    NOM_CLI           VARCHAR(100),
+    SIGLA_SIS         CHAR(2),
+    COD_BANCO         VARCHAR(3),
+    VALOR             NUMERIC(18,4),
+    DATA_EMI          DATE,
+    DATA_REC          DATE,
+    VALOR_REC         NUMERIC(18,4),
+    STATUS            CHAR(2),
+    OBS               VARCHAR(300),
+    NR_CHEQUE         CHAR(10),
+    NR_ORDEM          CHAR(5),
+    BCO_BAIXA         VARCHAR(3),
+    OBS_REC           VARCHAR(300),
+    JUROS             NUMERIC(18,4),
+    DESCONTOS         NUMERIC(18,4),
+    VALOR_AB          NUMERIC(18,4),
+    COD_PLCONTA       VARCHAR(5),
+    NR_INTVD          CHAR(10),
+    CODCCUSTO         VARCHAR(3),
+    CODEMPRESA        INTEGER,
+    COD_PGTO          CHAR(2),
+    TP_DOC            VARCHAR(5),
+    CHECK_BOLETO      CHAR(1)
+);
+
+CREATE INDEX IDX_PAGAR_NR_INTEG ON PAGAR (NR_INTEG);
+
+/* PARAMETROS: general parameters of the suite. */
+CREATE TABLE PARAMETROS (
+    ID                INTEGER NOT NULL,
+    DESCRICAO         VARCHAR(100),
+    VALOR             VARCHAR(200),
+    CONSTRAINT PK_PARAMETROS PRIMARY KEY (ID)
+);
+
+/* PEDIDOSCOMPRA: purchase orders. */
+CREATE TABLE PEDIDOSCOMPRA (
+    NR_INTEG          CHAR(10) NOT NULL,
+    NR_PEDIDO         VARCHAR(10),
+    COD_CLI           INTEGER,
+    DATA_EMI          DATE,
+    VLR_TOT_NF        NUMERIC(18,2),
+    VLR_DESCONTO      NUMERIC(18,2),
+    VLR_TOT_PR        NUMERIC(18,2),
+    STATUS            CHAR(2),
+    DT_BAIXA          DATE,
+    STATUS_RC         CHAR(2),
+    CONSTRAINT PK_PEDIDOSCOMPRA PRIMARY KEY (NR_INTEG)
+);
+
+/* BAIRROS: districts with their delivery charges. */
+CREATE TABLE BAIRROS (
+    IDBAIRRO          INTEGER NOT NULL,
+    BAIRRO            VARCHAR(50),
+    CIDADE            VARCHAR(50),
+    CEP               VARCHAR(10),
+    UF                CHAR(2),
+    VALOR_A           NUMERIC(18,2),
+    TAXA_A            NUMERIC(18,2),
+    CONSTRAINT PK_BAIRROS PRIMARY KEY (IDBAIRRO)
+);
+
+/* CIDADES: municipalities with their IBGE codes. */
+CREATE TABLE CIDADES (
+    ID                INTEGER NOT NULL,
+    COD_IBGE          VARCHAR(7),
+    CIDADE            VARCHAR(60),
+    UF                CHAR(2),
+    CONSTRAINT PK_CIDADES PRIMARY KEY (ID)
+);
+
+/* COMPRAS: purchase invoices. */
+CREATE TABLE COMPRAS (
+    ID                INTEGER NOT NULL,
+    STATUS            CHAR(2),
+    BASE_IPI          NUMERIC(15,2),
+    PERC_IPI          NUMERIC(15,4),
+    NR_NOTA           VARCHAR(10),
+    ENTRADA           DATE,
+    CFOP              VARCHAR(5),
+    COD_CLI           INTEGER,
+    DATA_EMI          DATE,
+    DT_ENTREGA        DATE,
+    BASE_ICMS         NUMERIC(15,2),
+    VLR_ICMS          NUMERIC(15,2),
+    VLR_TOT_PR        NUMERIC(15,2),
+    VLR_FRETE         NUMERIC(15,2),
+    VLR_SEGURO        NUMERIC(15,2),
+    VLR_IPI           NUMERIC(15,2),
+    VLR_TOT_NF        NUMERIC(15,2),
+    VLR_TOT_SE        NUMERIC(15,2),
+    PERC_DESCONTO     NUMERIC(15,4),
+    VLR_DESCONTO      NUMERIC(15,2),
+    NR_PEDIDO         VARCHAR(10),
+    NR_INTEG          CHAR(10),
+    COND_PGTO         VARCHAR(40),
+    OBS               VARCHAR(500),
+    VLR_LIQ           NUMERIC(15,2),
+    VLR_COFINS        NUMERIC(15,2),
+    VLR_PIS           NUMERIC(15,2),
+    COD_PLCONTA       VARCHAR(5),
+    CODCCUSTO         VARCHAR(3),
+    INTEGRADO         CHAR(1),
+    ARQUIVONF         VARCHAR(200),
+    CONSTRAINT PK_COMPRAS PRIMARY KEY (ID)
+);
+
+/* CONTATO: contact people of parties. */
+CREATE TABLE CONTATO (
+    CODCONTATO        INTEGER NOT NULL,
+    NOME              VARCHAR(60),
+    NOMECAD           VARCHAR(100),
+    CODCAD            INTEGER,
+    FONE              VARCHAR(20),
+    CEL               VARCHAR(20),
+    EMAIL             VARCHAR(100),
+    DATA              DATE,
+    DATANASC          DATE,
+    CARGO             VARCHAR(40),
+    SETOR             VARCHAR(40),
+    CONSTRAINT PK_CONTATO PRIMARY KEY (CODCONTATO)
+);
+
+/* EMBALAGENS: packagings. */
+CREATE TABLE EMBALAGENS (
+    CODIGO            VARCHAR(10) NOT NULL,
+    DESCRICAO         VARCHAR(60),
+    CONSTRAINT PK_EMBALAGENS PRIMARY KEY (CODIGO)
+);
+
+/* PRODCLIENTE: customer-specific prices of products. */
+CREATE TABLE PRODCLIENTE (
+    ID                INTEGER NOT NULL,
+    COD_CLIENTE       INTEGER,
+    ID_PROD           INTEGER,
+    COD_PROD          VARCHAR(10),
+    PRECO_CLI         NUMERIC(18,4),
+    COD_FAB           VARCHAR(20),
+    EMBALADO          CHAR(1),
+    ATIVO             CHAR(1),
+    CONSTRAINT PK_PRODCLIENTE PRIMARY KEY (ID)
+);
+
+/* PRECOPROD: numbered price tables, one row per table item. */
+CREATE TABLE PRECOPROD (
+    ID                INTEGER NOT NULL,
+    ID_TABPRECO       INTEGER,
+    NOME_TAB          VARCHAR(30),
+    COD_PRO           VARCHAR(10),
+    PRECO             NUMERIC(18,4),
+    EMBALADO          CHAR(1),
+    PC_OFERTA         NUMERIC(18,4),
+    SEQUENCIA         INTEGER,
+    CONSTRAINT PK_PRECOPROD PRIMARY KEY (ID)
+);
+
+CREATE INDEX IDX_PRECOPROD_TABELA ON PRECOPROD (ID_TABPRECO, COD_PRO);
+
+/* CENTRALDOC: documents filed for a party. */
+CREATE TABLE CENTRALDOC (
+    ID                INTEGER NOT NULL,
+    CODCLI            INTEGER,
+    ST_EMAIL          CHAR(1),
+    DESCRICAO         VARCHAR(100),
+    DATA              DATE,
+    CATEGORIA         VARCHAR(40),
+    LINK              VARCHAR(300),
+    DATA_EMAIL        DATE,
+    HORA_EMAIL        TIME,
+    CONSTRAINT PK_CENTRALDOC PRIMARY KEY (ID)
+);
+
+/* CONTRDESPESAS: expenses charged to a party. */
+CREATE TABLE CONTRDESPESAS (
+    ID_DESP           INTEGER NOT NULL,
+    CODCLI            INTEGER,
+    DATA              DATE,
+    CONTABILIDADE     NUMERIC(18,2),
+    RH                NUMERIC(18,2),
+    INFORMATICA       NUMERIC(18,2),
+    OUTROS            NUMERIC(18,2),
+    VALOR             NUMERIC(18,2),
+    SOLICITANTE       VARCHAR(60),
+    RESPONSAVEL       VARCHAR(60),
+    CONSTRAINT PK_CONTRDESPESAS PRIMARY KEY (ID_DESP)
+);
+
+/* CONTRATO: service contracts of a party. */
+CREATE TABLE CONTRATO (
+    IDCONTRATO        INTEGER NOT NULL,
+    CODCAD            INTEGER,
+    ATIVO             CHAR(1),
+    CONTRATO          VARCHAR(60),
+    MES_VCTO          INTEGER,
+    VR_CONTRATO       NUMERIC(18,2),
+    DT_CONTRATO       DATE,
+    OBS               VARCHAR(500),
+    CONSTRAINT PK_CONTRATO PRIMARY KEY (IDCONTRATO)
+);
+
+/* MARCAS: product brands. */
+CREATE TABLE MARCAS (
+    ID                INTEGER NOT NULL,
+    DESCRICAO         VARCHAR(60),
+    CONSTRAINT PK_MARCAS PRIMARY KEY (ID)
+);
+
+/* SEGMENTO_CAD: market segments of parties. */
+CREATE TABLE SEGMENTO_CAD (
+    ID                INTEGER NOT NULL,
+    COD_SEGMENTO      VARCHAR(10),
+    DESCRICAO         VARCHAR(60),
+    CONSTRAINT PK_SEGMENTO_CAD PRIMARY KEY (ID)
+);
+
+/* ORDEMSERVICO: service order headers. */
+CREATE TABLE ORDEMSERVICO (
+    NR_INTEG          CHAR(10) NOT NULL,
+    NR_PEDIDO         VARCHAR(10),
+    STATUS            CHAR(2),
+    DATA_EMI          DATE,
+    COD_CLI           INTEGER,
+    VLR_TOT_NF        NUMERIC(18,2),
+    CONSTRAINT PK_ORDEMSERVICO PRIMARY KEY (NR_INTEG)
+);
 
 COMMIT;
