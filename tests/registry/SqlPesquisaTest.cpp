@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <set>
 
 namespace {
@@ -108,6 +109,68 @@ TEST_F(SqlPesquisaTest, EveryStatementRunsOnTheSchema)
             s.sql += QStringLiteral("1 = 1");
         EXPECT_NO_THROW(pesquisa.AbreCds(cds, s));
         EXPECT_EQ(pesquisa.gMsg, QStringLiteral("Nenhum registro encontrado."));
+    }
+}
+
+// The names the screens bind to: constants and renamed columns, and the party's
+// name placed right after the party's code.
+TEST_F(SqlPesquisaTest, ColumnsCarryTheNamesTheScreensBindTo)
+{
+    const QDate d(2024, 1, 1);
+    const std::vector<std::tuple<const char*, SqlComParametros, QStringList>> cases = {
+        {"SqlAtualizaLoteProduto", pesquisa.SqlAtualizaLoteProduto(), {"SELECIONA"}},
+        {"SqlBoleto", pesquisa.SqlBoleto(), {"SELECIONA"}},
+        {"SqlGerarMDF", pesquisa.SqlGerarMDF(), {"IMPORTA"}},
+        {"SqlImportaPdNota", pesquisa.SqlImportaPdNota(), {"FANTASIA", "IMPORTA", "CFOP"}},
+        {"SqlPrecoProdCli", pesquisa.SqlPrecoProdCli(), {"NOME_PROD", "PRECO_PROD", "PRECO_CLI"}},
+        {"SqlRelBoleto", pesquisa.SqlRelBoleto("1", "2"), {"DESCONTO", "LIQUIDO", "CNPJ"}},
+        {"SqlRelPedido", pesquisa.SqlRelPedido("1"), {"PRAZO_PGTO", "ENDERECOCOMPL", "QTDE_VOL"}},
+        {"SqlPesqEstoque", pesquisa.SqlPesqEstoque("1", d, d), {"COD_CLI", "NOME", "ITEM"}},
+        {"SQlPesqPedidoOS", pesquisa.SQlPesqPedidoOS("", "", "", d, d), {"COD_CLI", "NOME", "VLR_TOT_NF"}},
+        {"fBuscaProdutoTabela", pesquisa.fBuscaProdutoTabela(1), {"PC_CUSTO", "PRECO", "SALDO"}},
+    };
+    for (const auto& [name, statement, run] : cases) {
+        SCOPED_TRACE(name);
+        pesquisa.AbreCds(cds, statement);
+        const int first = cds.fieldIndex(run.front());
+        ASSERT_GE(first, 0);
+        for (int i = 1; i < run.size(); ++i)
+            EXPECT_EQ(cds.fields().at(first + i).name, run.at(i));
+    }
+}
+
+TEST_F(SqlPesquisaTest, DateRangesIncludeBothEnds)
+{
+    db.runScript(QStringLiteral(
+        "INSERT INTO CADASTRO (CODCAD, NOME) VALUES (7, 'OFICINA CENTRAL');"
+        "INSERT INTO ESTOQUE (COD_PRO, COD_CLI, DATA_EMI, DOCUMENTO) VALUES ('000001', 7, '2024-02-29', 'A');"
+        "INSERT INTO ESTOQUE (COD_PRO, COD_CLI, DATA_EMI, DOCUMENTO) VALUES ('000001', 8, '2024-03-01', 'B');"
+        "INSERT INTO ESTOQUE (COD_PRO, COD_CLI, DATA_EMI, DOCUMENTO) VALUES ('000001', 7, '2024-03-31', 'C');"
+        "INSERT INTO ESTOQUE (COD_PRO, COD_CLI, DATA_EMI, DOCUMENTO) VALUES ('000002', 7, '2024-03-10', 'D');"
+        "INSERT INTO ESTOQUE (COD_PRO, COD_CLI, DATA_EMI, DOCUMENTO) VALUES ('000001', 7, '2024-04-01', 'E');"
+        "INSERT INTO ORDEMSERVICO (NR_INTEG, NR_PEDIDO, COD_CLI, DATA_EMI) VALUES ('1', '10', 7, '2024-03-01');"
+        "INSERT INTO ORDEMSERVICO (NR_INTEG, NR_PEDIDO, COD_CLI, DATA_EMI) VALUES ('2', '11', 7, '2024-03-31');"
+        "INSERT INTO ORDEMSERVICO (NR_INTEG, NR_PEDIDO, COD_CLI, DATA_EMI) VALUES ('3', '12', 7, '2024-04-01');"
+        "INSERT INTO ORDEMSERVICO (NR_INTEG, NR_PEDIDO, COD_CLI, DATA_EMI) VALUES ('4', '13', 8, '2024-03-05');"));
+    const QDate ini(2024, 3, 1), fim(2024, 3, 31);
+    const struct
+    {
+        const char* name;
+        SqlComParametros statement;
+        const char* field;
+        QStringList rows;
+    } cases[] = {
+        // The movement of an unregistered party is still listed.
+        {"estoque", pesquisa.SqlPesqEstoque("000001", ini, fim), "DOCUMENTO", {"B", "C"}},
+        // Only orders of registered parties.
+        {"os", pesquisa.SQlPesqPedidoOS("", "", "", ini, fim), "NR_PEDIDO", {"10", "11"}},
+        {"os por nome exato", pesquisa.SQlPesqPedidoOS("CENTRAL", "11", "7", ini, fim), "NR_PEDIDO", {"11"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList rows = read(c.statement, c.field);
+        rows.sort();
+        EXPECT_EQ(rows, c.rows);
     }
 }
 
