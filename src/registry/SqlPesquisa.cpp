@@ -412,7 +412,10 @@ SqlComParametros tSqlPesquisa::SqlRelPedido(const QString& vNrInteg)
          "PEDIDO.ENDE_CLI AS ENDERECOCOMPL, PEDIDO.QTDE_VOL, PEDIDO.VLR_COMI, CADASTRO.ENDCOMPL, CADASTRO.EMAIL, "
          "CADASTRO.NOME_CON, PEDIDO.DOC, BANCOS.NOMEBANCO, BANCOS.COD_AGEN, BANCOS.CONTA "
          "FROM PEDIDO LEFT JOIN CADASTRO ON PEDIDO.COD_CLI = CADASTRO.CODCAD "
-         "LEFT JOIN BANCOS ON PEDIDO.CODBANCO = BANCOS.CODBANCO WHERE PEDIDO.NR_INTEG = " + texto("NRINTEG"),
+         // The order keeps the bank's code as a number, the bank as text ('001'):
+         // a blank or lettered bank code must not make the whole print fail.
+         "LEFT JOIN BANCOS ON PEDIDO.CODBANCO = CASE WHEN TRIM(BANCOS.CODBANCO) SIMILAR TO '[0-9]+' "
+         "THEN CAST(TRIM(BANCOS.CODBANCO) AS INTEGER) END WHERE PEDIDO.NR_INTEG = " + texto("NRINTEG"),
          {{"NRINTEG", vNrInteg}}});
 }
 

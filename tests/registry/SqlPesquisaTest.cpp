@@ -291,6 +291,24 @@ TEST_F(SqlPesquisaTest, CounterSalesKeepOrdersWithoutPartyButNotWithoutNumber)
     EXPECT_EQ(rows, QStringList({"1:LOJA", "2:"}));
 }
 
+TEST_F(SqlPesquisaTest, OrderPrintFindsItsBankAmongCodesThatAreNotNumbers)
+{
+    db.runScript(QStringLiteral("INSERT INTO BANCOS (ID, CODBANCO, NOMEBANCO) VALUES (1, '', 'CARTEIRA');"
+                                "INSERT INTO BANCOS (ID, CODBANCO, NOMEBANCO) VALUES (2, 'CX', 'CAIXA INTERNO');"
+                                "INSERT INTO BANCOS (ID, CODBANCO, NOMEBANCO) VALUES (3, '001', 'BANCO UM');"
+                                "INSERT INTO PEDIDO (NR_INTEG, CODBANCO) VALUES ('1', 1);"
+                                "INSERT INTO PEDIDO (NR_INTEG, CODBANCO) VALUES ('2', 5);"));
+    const struct
+    {
+        const char* nrInteg;
+        const char* banco;
+    } cases[] = {{"1", "BANCO UM"}, {"2", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nrInteg);
+        EXPECT_EQ(read(pesquisa.SqlRelPedido(c.nrInteg), "NOMEBANCO"), QStringList({c.banco}));
+    }
+}
+
 // What the user types is only ever a parameter value: it neither changes the
 // statement nor reaches the database as SQL.
 TEST_F(SqlPesquisaTest, HostileInputTravelsOnlyAsParameter)
