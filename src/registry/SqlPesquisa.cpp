@@ -36,6 +36,15 @@ const QString kPedidoAImportar = kColunasPedido
 
 SqlComParametros fixa(const QString& sql) { return {sql, {}}; }
 
+// A typed code for a numeric column: anything but a number is NULL, which
+// matches no row, where the server would refuse the text.
+DbValue codigo(const QString& typed)
+{
+    bool ok = false;
+    const qlonglong n = typed.trimmed().toLongLong(&ok);
+    return ok ? DbValue(n) : DbValue();
+}
+
 // A typed text as a wide parameter: compared with a narrow column, the server
 // would describe it with the column's width and refuse a longer text instead
 // of simply finding nothing.
@@ -323,7 +332,7 @@ SqlComParametros tSqlPesquisa::SqlPesqMarcas(const QString& vCod, const QString&
     SqlComParametros s{"SELECT ID, DESCRICAO FROM MARCAS WHERE ID > 0", {}};
     if (!vCod.isEmpty()) {
         s.sql += " AND ID = :ID";
-        s.parametros.emplace_back("ID", vCod);
+        s.parametros.emplace_back("ID", codigo(vCod));
     }
     if (!vMarca.isEmpty()) {
         s.sql += " AND DESCRICAO LIKE '%' || " + texto("MARCA") + " || '%'";
@@ -360,7 +369,7 @@ SqlComParametros tSqlPesquisa::SQlPesqPedidoOS(const QString& vNome, const QStri
     }
     if (!vCodCLi.isEmpty()) {
         s.sql += " AND ORDEMSERVICO.COD_CLI = :CODCLI";
-        s.parametros.emplace_back("CODCLI", vCodCLi);
+        s.parametros.emplace_back("CODCLI", codigo(vCodCLi));
     }
     return stored(std::move(s));
 }

@@ -165,6 +165,8 @@ TEST_F(SqlPesquisaTest, DateRangesIncludeBothEnds)
         // Only orders of registered parties.
         {"os", pesquisa.SQlPesqPedidoOS("", "", "", ini, fim), "NR_PEDIDO", {"10", "11"}},
         {"os por nome exato", pesquisa.SQlPesqPedidoOS("CENTRAL", "11", "7", ini, fim), "NR_PEDIDO", {"11"}},
+        {"os por cliente", pesquisa.SQlPesqPedidoOS("", "", " 7", ini, fim), "NR_PEDIDO", {"10", "11"}},
+        {"os por cliente invalido", pesquisa.SQlPesqPedidoOS("", "", "sete", ini, fim), "NR_PEDIDO", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,6 +224,7 @@ TEST_F(SqlPesquisaTest, BrandSearchFiltersOnlyByWhatWasTyped)
         {"", "CME", {"1", "3"}},
         {"3", "", {"3"}},
         {"2", "CME", {}},
+        {"x1", "", {}},  // not a code: nothing, and no error
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.cod) + "/" + c.marca);
