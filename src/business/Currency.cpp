@@ -412,38 +412,14 @@ Currency Currency::fromWhole(std::int64_t whole)
 
 std::optional<Currency> Currency::tryParse(const QString& text)
 {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const bool negative = i < t.size() && t[i] == u'-';
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        ++i;
-    Int128 units = 0;
-    int digits = 0;
-    int decimals = -1;  // -1 until the separator
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if ((c == u'.' || c == u',') && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (c < u'0' || c > u'9' || decimals >= Scale)
-            return std::nullopt;
-        units = units * 10 + (c.unicode() - u'0');
-        if (units > Int128(std::numeric_limits<std::int64_t>::max()) + 1)
-            return std::nullopt;
-        ++digits;
-        if (decimals >= 0)
-            ++decimals;
-    }
-    if (digits == 0)
+    // A fifth decimal would be lost, so it is not a money value.
+    const std::optional<Decimal> decimal = Decimal::parse(text);
+    if (!decimal || decimal->scale > Scale)
         return std::nullopt;
-    for (int d = decimals < 0 ? 0 : decimals; d < Scale; ++d)
-        units *= 10;
-    if (negative)
-        units = -units;
-    if (units > std::numeric_limits<std::int64_t>::max() || units < std::numeric_limits<std::int64_t>::min())
+    std::int64_t units;
+    if (__builtin_mul_overflow(decimal->units, std::int64_t(pow10(Scale - decimal->scale)), &units))
         return std::nullopt;
-    return Currency(std::int64_t(units));
+    return Currency(units);
 }
 
 Currency Currency::parse(const QString& text)

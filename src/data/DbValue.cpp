@@ -77,6 +77,8 @@ std::optional<Decimal> Decimal::parse(const QString& input)
         negative = text[0] == QLatin1Char('-');
         ++i;
     }
+    // Every 64-bit count is accepted, the most negative one included.
+    const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
     std::uint64_t magnitude = 0;
     int scale = 0;
     bool point = false;
@@ -92,16 +94,17 @@ std::optional<Decimal> Decimal::parse(const QString& input)
         if (!ch.isDigit() || ch.unicode() > '9')
             return std::nullopt;
         anyDigit = true;
-        if (magnitude > (std::uint64_t(std::numeric_limits<std::int64_t>::max()) - 9) / 10)
+        const auto digit = std::uint64_t(ch.unicode() - '0');
+        if (magnitude > (limit - digit) / 10)
             return std::nullopt;
-        magnitude = magnitude * 10 + std::uint64_t(ch.unicode() - '0');
+        magnitude = magnitude * 10 + digit;
         if (point && ++scale > 18)
             return std::nullopt;
     }
     if (!anyDigit)
         return std::nullopt;
-    const auto units = std::int64_t(magnitude);
-    return Decimal{negative ? -units : units, scale};
+    // Two's complement: negating the magnitude as unsigned gives the count.
+    return Decimal{std::int64_t(negative ? 0 - magnitude : magnitude), scale};
 }
 
 Decimal Decimal::rescaled(int newScale) const

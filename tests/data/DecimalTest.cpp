@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(Decimal, ParsesAndPrintsExactly)
 {
     struct Case
@@ -18,6 +20,8 @@ TEST(Decimal, ParsesAndPrintsExactly)
         {"99999999999999.9999", 999999999999999999LL, 4, "99999999999999.9999"},
         {"  7 ", 7, 0, "7"},
         {"+0.50", 50, 2, "0.50"},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max(), 0, "9223372036854775807"},
+        {"-922337203685477.5808", std::numeric_limits<std::int64_t>::min(), 4, "-922337203685477.5808"},
     };
     for (const Case& c : cases) {
         const auto d = Decimal::parse(QString::fromLatin1(c.input));
@@ -30,7 +34,8 @@ TEST(Decimal, ParsesAndPrintsExactly)
 
 TEST(Decimal, RejectsWhatIsNotANumber)
 {
-    for (const char* input : {"", "-", "1.2.3", "12a", "1e5", "99999999999999999999", "0.1234567890123456789"})
+    for (const char* input : {"", "-", "1.2.3", "12a", "1e5", "99999999999999999999", "9223372036854775808",
+                              "-9223372036854775809", "0.1234567890123456789"})
         EXPECT_FALSE(Decimal::parse(QString::fromLatin1(input)).has_value()) << input;
 }
 
