@@ -114,7 +114,7 @@ double TCalculos::CCalcPrecoVenda(double vCusto, double vMargem) const
 {
     const double divisor = 1 - vMargem / 100;
     if (divisor == 0)
-        throw CurrencyError("Divisão por zero");
+        throwDivisionByZero();
     return vCusto / divisor;
 }
 

@@ -15,11 +15,6 @@ constexpr Int128 Int128Max = Int128(~UInt128(0) >> 1);
     throw CurrencyError("Valor fora do limite do tipo monetário");
 }
 
-[[noreturn]] void throwDivisionByZero()
-{
-    throw CurrencyError("Divisão por zero");
-}
-
 Int128 checkedAdd(Int128 a, Int128 b)
 {
     Int128 result;
@@ -271,6 +266,11 @@ Int128 cutToHundredths(const ShortForm& form)
 }
 
 } // namespace
+
+void throwDivisionByZero()
+{
+    throw CurrencyError("Divisão por zero");
+}
 
 // ---- ExactNumber ----
 

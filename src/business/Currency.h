@@ -17,6 +17,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The one "Divisão por zero" of the money formulas, decimal ones included.
+[[noreturn]] void throwDivisionByZero();
+
 // How an exact result is brought to a money value.
 //  R4  - four decimals, ties to the even last digit (the default of every formula).
 //  R2T - two decimals; the two digits after the second judge a tie, later digits
