@@ -11,8 +11,10 @@
 #include "data/CachedDataSet.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/TableColumns.h"
 #include "ui/ErrorHandler.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -36,11 +38,6 @@ bool isDuplicateKey(const DbError& error)
     constexpr long UniqueKeyViolation = 335544665;  // PRIMARY or UNIQUE constraint
     constexpr long DuplicateInUniqueIndex = 335544349;
     return error.code() == UniqueKeyViolation || error.code() == DuplicateInUniqueIndex;
-}
-
-QString quotedIdentifier(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 } // namespace
@@ -132,19 +129,13 @@ std::int64_t fGeraCodigo(const QString& vTabela, const QString& vCampo)
 
 QString maxPlusOneStatement(DbConnection& connection, const QString& vTabela, const QString& vCampo)
 {
-    // Unquoted names are stored in capitals; the names placed in the statement
-    // are the ones the catalogue gave back, never the caller's text.
-    const QString catalogue =
-        connection.driverName().compare(DbConnection::Firebird, Qt::CaseInsensitive) == 0
-            ? QStringLiteral("select trim(rdb$relation_name), trim(rdb$field_name) from rdb$relation_fields"
-                             " where rdb$relation_name = ? and rdb$field_name = ?")
-            : QStringLiteral("select table_name, column_name from information_schema.columns"
-                             " where upper(table_name) = ? and upper(column_name) = ?");
-    const DbResult found = connection.execute(catalogue, {vTabela.trimmed().toUpper(), vCampo.trimmed().toUpper()});
-    if (found.rows.empty())
+    // The names placed in the statement are the ones the catalogue gave back,
+    // never the caller's text.
+    const TableColumns& columns = TableColumns::of(connection, vTabela);
+    const std::optional<QString> column = columns.column(vCampo);
+    if (!columns.exists() || !column)
         throw DbError(QStringLiteral("a tabela %1 não tem a coluna %2").arg(vTabela, vCampo));
-    return QStringLiteral("select max(%1) as codigo from %2")
-        .arg(quotedIdentifier(found.rows[0][1].toText()), quotedIdentifier(found.rows[0][0].toText()));
+    return QStringLiteral("select max(%1) as codigo from %2").arg(quotedIdentifier(*column), quotedIdentifier(columns.table()));
 }
 
 bool fGravaNumerado(CachedDataSet& vCds, const QString& vCampo, const std::function<DbValue()>& vProximo,
