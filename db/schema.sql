@@ -295,6 +295,15 @@ CREATE TABLE PESQUISAS (
     /* The caption the user sees above a search column. */
     NOMECAMPO         VARCHAR(50),
     CAMPO             VARCHAR(31),
+    /* The search screen the row belongs to, and how the screens use it. */
+    NOME_PESQUISA     VARCHAR(20),
+    CHAVEP            CHAR(1),
+    CHAVEE            CHAR(1),
+    CAMPOCHAVEE       VARCHAR(15),
+    TELA              CHAR(1),
+    PESQ              CHAR(1),
+    TABELACHAVEE      VARCHAR(30),
+    TIPOPESQ          VARCHAR(10),
     CONSTRAINT PK_PESQUISAS PRIMARY KEY (ID)
 );
 
@@ -722,6 +731,8 @@ CREATE TABLE ICMS (
     ICMS_ENTR         NUMERIC(15,4),
     ICMS_CRED         NUMERIC(15,4),
     CFOP              VARCHAR(5),
+    /* Row number of the registry screen; filled by a trigger when absent. */
+    ID                INTEGER,
     CONSTRAINT PK_ICMS PRIMARY KEY (UF)
 );
 
@@ -739,6 +750,26 @@ CREATE TABLE CFOP (
     /* 'E' entry, 'S' exit. */
     E_S               CHAR(1),
     ATIVO             CHAR(1) DEFAULT 'S',
+    /* 'S'/'N': which taxes and postings the operation carries. */
+    IPI               CHAR(1),
+    IPI_B_ICMS        CHAR(1),
+    ICMS              CHAR(1),
+    VENDAS            CHAR(1),
+    STATUS            CHAR(1),
+    PIS               CHAR(1),
+    COFINS            CHAR(1),
+    IRLP              CHAR(1),
+    CSLL              CHAR(1),
+    ICMS_SUB          CHAR(1),
+    ICMS_CRED         CHAR(1),
+    ISS               CHAR(1),
+    CST_PIS           CHAR(2),
+    CST_COFINS        CHAR(2),
+    INTEGRADO         CHAR(1),
+    FCP_ST            CHAR(1),
+    /* The matching entry operation of an exit one. */
+    CFOP_E            VARCHAR(5),
+    ID_OBSNF          INTEGER,
     CONSTRAINT PK_CFOP PRIMARY KEY (CODIGO)
 );
 
@@ -1104,6 +1135,7 @@ CREATE TABLE CAD_ROTA (
     ID_VEICULO        INTEGER,
     DESC_LINHA        VARCHAR(60),
     EMBALADO          CHAR(1),
+    COD_TRANS         INTEGER,
     CONSTRAINT PK_CAD_ROTA PRIMARY KEY (ID)
 );
 
@@ -1195,6 +1227,10 @@ CREATE TABLE PARAMETROS (
     ID                INTEGER NOT NULL,
     DESCRICAO         VARCHAR(100),
     VALOR             VARCHAR(200),
+    /* Group of the parameter and its code within the group. */
+    CHAVE             VARCHAR(20),
+    CODIGO            VARCHAR(20),
+    OBSERVACAO        VARCHAR(200),
     CONSTRAINT PK_PARAMETROS PRIMARY KEY (ID)
 );
 
@@ -1267,6 +1303,8 @@ CREATE TABLE COMPRAS (
     CODCCUSTO         VARCHAR(3),
     INTEGRADO         CHAR(1),
     ARQUIVONF         VARCHAR(200),
+    /* The supplier's name as written on the purchase. */
+    NOME              VARCHAR(100),
     CONSTRAINT PK_COMPRAS PRIMARY KEY (ID)
 );
 
@@ -1283,6 +1321,13 @@ CREATE TABLE CONTATO (
     DATANASC          DATE,
     CARGO             VARCHAR(40),
     SETOR             VARCHAR(40),
+    /* Login of the contact on the suite's customer portal. */
+    USUARIO           VARCHAR(20),
+    SENHA             VARCHAR(20),
+    RG                VARCHAR(20),
+    CPF               VARCHAR(14),
+    RAMAL             VARCHAR(10),
+    TIPOCONTATO       VARCHAR(20),
     CONSTRAINT PK_CONTATO PRIMARY KEY (CODCONTATO)
 );
 
@@ -1303,6 +1348,9 @@ CREATE TABLE PRODCLIENTE (
     COD_FAB           VARCHAR(20),
     EMBALADO          CHAR(1),
     ATIVO             CHAR(1),
+    NOME_PROD         VARCHAR(100),
+    /* The product's own price when the customer price was set. */
+    PRECO_PROD        NUMERIC(18,4),
     CONSTRAINT PK_PRODCLIENTE PRIMARY KEY (ID)
 );
 
@@ -1388,5 +1436,410 @@ CREATE TABLE ORDEMSERVICO (
     VLR_TOT_NF        NUMERIC(18,2),
     CONSTRAINT PK_ORDEMSERVICO PRIMARY KEY (NR_INTEG)
 );
+
+
+
+/* ------------------------------------------------------------------ */
+/* Registry tables of the suite's maintenance and search screens       */
+/* ------------------------------------------------------------------ */
+
+/* ICMS rows written before the registry screen numbered them. */
+CREATE GENERATOR GEN_ICMS_ID;
+SET TERM ^ ;
+CREATE TRIGGER ICMS_ID FOR ICMS ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+    IF (NEW.ID IS NULL) THEN
+        NEW.ID = GEN_ID(GEN_ICMS_ID, 1);
+END^
+SET TERM ; ^
+
+/* CLASCLI: customer classes and the message shown with them. */
+CREATE TABLE CLASCLI (
+    ID                INTEGER NOT NULL,
+    CLASS             VARCHAR(20),
+    TIPO              CHAR(2),
+    MSG               VARCHAR(200),
+    CONSTRAINT PK_CLASCLI PRIMARY KEY (ID)
+);
+
+/* FABRICANTES: manufacturers' part numbers of a product, with their
+   own price, stock and cost. */
+CREATE TABLE FABRICANTES (
+    ID                INTEGER NOT NULL,
+    ID_PRO            INTEGER,
+    COD_PRO           VARCHAR(10),
+    NOME_PRO          VARCHAR(100),
+    PRECO             NUMERIC(18,4),
+    SALDO             NUMERIC(18,4),
+    MARCA             VARCHAR(50),
+    /* The manufacturer's part number. */
+    NUMERO            VARCHAR(30),
+    CUSTO             NUMERIC(18,4),
+    DATA_CUSTO        DATE,
+    DATA_PRECOV       DATE,
+    RESERVA           NUMERIC(18,4),
+    COD_BARRA         VARCHAR(13),
+    CONSTRAINT PK_FABRICANTES PRIMARY KEY (ID)
+);
+CREATE INDEX IX_FABRICANTES_COD_PRO ON FABRICANTES (COD_PRO);
+CREATE INDEX IX_FABRICANTES_NUMERO ON FABRICANTES (NUMERO);
+
+/* SERVICO: services sold, with their municipal-tax and withholding flags. */
+CREATE TABLE SERVICO (
+    CODIGO            VARCHAR(10) NOT NULL,
+    NOME              VARCHAR(100),
+    PRECO             NUMERIC(18,4),
+    OBSERVACAO        VARCHAR(300),
+    PERC_COMI         NUMERIC(15,4),
+    COD_GRUPO         VARCHAR(10),
+    MOD_ISS           CHAR(1),
+    /* Item of the municipal service list. */
+    LISTSERV          VARCHAR(10),
+    RET_ISS           CHAR(1),
+    RET_PIS           CHAR(1),
+    RET_COF           CHAR(1),
+    RET_IR            CHAR(1),
+    RET_CS            CHAR(1),
+    RET_INSS          CHAR(1),
+    MOD_PIS           CHAR(2),
+    MOD_COFIN         CHAR(2),
+    CFOP              VARCHAR(5),
+    CONSTRAINT PK_SERVICO PRIMARY KEY (CODIGO)
+);
+
+/* PRODUTOFORN: a supplier's own code for one of our products, read when
+   its invoices are imported. */
+CREATE TABLE PRODUTOFORN (
+    CODFORNECEDOR     VARCHAR(20),
+    CODPRODUTOFORN    CHAR(20),
+    CODIGONOSSOPRODUTO CHAR(10),
+    ID                INTEGER NOT NULL,
+    COD_BARRA         VARCHAR(13),
+    CONSTRAINT PK_PRODUTOFORN PRIMARY KEY (ID)
+);
+CREATE INDEX IX_PRODUTOFORN_FORNECEDOR ON PRODUTOFORN (CODFORNECEDOR);
+
+/* OBSPRO: application notes of a product. */
+CREATE TABLE OBSPRO (
+    ID                INTEGER NOT NULL,
+    COD_PRO           VARCHAR(10),
+    OBS               VARCHAR(1000),
+    CONSTRAINT PK_OBSPRO PRIMARY KEY (ID)
+);
+
+/* CONJUGADOS: products sold together with a product (COD_PRO), each
+   naming the companion product's code (CODIGO). */
+CREATE TABLE CONJUGADOS (
+    CODIGO            VARCHAR(10),
+    COD_PRO           VARCHAR(10),
+    DESCR_PROD        VARCHAR(100),
+    QTDE              NUMERIC(15,4),
+    PC_CUSTO          NUMERIC(18,4),
+    TIPO              CHAR(2),
+    ID                INTEGER NOT NULL,
+    CONSTRAINT PK_CONJUGADOS PRIMARY KEY (ID)
+);
+
+/* MP_PROD: raw materials of a product (COD_PRO), each naming the raw
+   material's product code (COD_MP). */
+CREATE TABLE MP_PROD (
+    COD_PRO           VARCHAR(10),
+    QTDE              NUMERIC(15,2),
+    UNID              CHAR(2),
+    DIVISOR           NUMERIC(15,2),
+    TIPO_PROD         CHAR(2),
+    CUSTO             NUMERIC(15,2),
+    DESCR_MP          VARCHAR(150),
+    COD_MP            VARCHAR(10),
+    TIPO              CHAR(2),
+    INT_ET            CHAR(2),
+    ID                INTEGER NOT NULL,
+    CONSTRAINT PK_MP_PROD PRIMARY KEY (ID)
+);
+CREATE INDEX IX_MP_PROD_COD_PRO ON MP_PROD (COD_PRO);
+
+/* PROD_AUX: production costs and suggested price of a product. */
+CREATE TABLE PROD_AUX (
+    ID                INTEGER NOT NULL,
+    COD_PRO           VARCHAR(10),
+    CUSTO_FIXO        NUMERIC(18,4),
+    CAPAC_PROD        NUMERIC(18,4),
+    VR_CUSTOF         NUMERIC(18,4),
+    CUSTO_MP          NUMERIC(18,4),
+    CUSTO_CJ          NUMERIC(18,4),
+    CUSTO_TOT         NUMERIC(18,4),
+    MARG_CONTR        NUMERIC(15,4),
+    PR_SUG_VD         NUMERIC(18,4),
+    CODCUSTO_FIXO     VARCHAR(10),
+    CONSTRAINT PK_PROD_AUX PRIMARY KEY (ID)
+);
+
+/* CUSTOFIXO: fixed costs shared by production. */
+CREATE TABLE CUSTOFIXO (
+    CODIGO            VARCHAR(10) NOT NULL,
+    DESCRICAO         VARCHAR(60),
+    CUSTO_TOTAL       NUMERIC(18,4),
+    CONSTRAINT PK_CUSTOFIXO PRIMARY KEY (CODIGO)
+);
+
+/* TABSUBS: tax-substitution margins of a product per state. */
+CREATE TABLE TABSUBS (
+    COD_PRO           VARCHAR(10),
+    UF                CHAR(2),
+    IVA               NUMERIC(15,4),
+    ID                INTEGER NOT NULL,
+    IVA_S             NUMERIC(15,4),
+    CONSTRAINT PK_TABSUBS PRIMARY KEY (ID)
+);
+
+/* EMBALAGENSPROD: packagings a product is sold in, each with its bar code. */
+CREATE TABLE EMBALAGENSPROD (
+    CODIGO            INTEGER NOT NULL,
+    COD_EMBALAGEM     VARCHAR(10),
+    COD_PRO           VARCHAR(10),
+    COD_BARRA         VARCHAR(14),
+    CONSTRAINT PK_EMBALAGENSPROD PRIMARY KEY (CODIGO)
+);
+
+/* TABPRODFORN: a supplier's (COD_CLI) code and bar code for a product. */
+CREATE TABLE TABPRODFORN (
+    ID                INTEGER NOT NULL,
+    COD_CLI           INTEGER,
+    COD_PRO           VARCHAR(10),
+    COD_PROFORN       VARCHAR(20),
+    COD_BARRAFORN     VARCHAR(14),
+    CONSTRAINT PK_TABPRODFORN PRIMARY KEY (ID)
+);
+
+/* CADIMAGENS: pictures attached to a document or registry row. */
+CREATE TABLE CADIMAGENS (
+    ID                INTEGER NOT NULL,
+    CAMINHO           VARCHAR(255),
+    NOME              VARCHAR(100),
+    TIPO              VARCHAR(10),
+    NR_INTEG          CHAR(10),
+    CONSTRAINT PK_CADIMAGENS PRIMARY KEY (ID)
+);
+
+/* GRUPOCAD and SETOR: groups of parties and company sectors. */
+CREATE TABLE GRUPOCAD (
+    ID                INTEGER NOT NULL,
+    DESCRICAO         VARCHAR(60),
+    CONSTRAINT PK_GRUPOCAD PRIMARY KEY (ID)
+);
+
+CREATE TABLE SETOR (
+    ID                INTEGER NOT NULL,
+    DESCRICAO         VARCHAR(60),
+    CONSTRAINT PK_SETOR PRIMARY KEY (ID)
+);
+
+/* FORN_PRODUTOS: the suppliers (CADASTRO codes) of a product. */
+CREATE TABLE FORN_PRODUTOS (
+    ID                INTEGER NOT NULL,
+    COD_PRO           VARCHAR(10),
+    COD_FORN          INTEGER,
+    CONSTRAINT PK_FORN_PRODUTOS PRIMARY KEY (ID)
+);
+
+/* CREDITO: a party's credit movements: 'E' credit given, 'S' credit used. */
+CREATE TABLE CREDITO (
+    ID                INTEGER NOT NULL,
+    COD_CLI           INTEGER,
+    DATA              DATE,
+    VALOR             NUMERIC(18,2),
+    NR_INTEG          CHAR(10),
+    E_S               CHAR(1),
+    NR_PEDIDO         VARCHAR(10),
+    CONSTRAINT PK_CREDITO PRIMARY KEY (ID)
+);
+CREATE INDEX IX_CREDITO_COD_CLI ON CREDITO (COD_CLI);
+
+/* FALTA: items missing from stock, requested (NR_REQ) for purchase. */
+CREATE TABLE FALTA (
+    NR_REQ            CHAR(10),
+    HORA              TIME,
+    DATA_EMI          DATE,
+    DATA_ENTRE        DATE,
+    COD_PRO           VARCHAR(10),
+    COD_FABR          VARCHAR(30),
+    DESCRICAO         VARCHAR(100),
+    UNID              CHAR(2),
+    QTDE              NUMERIC(18,4),
+    PC_CUSTO          NUMERIC(18,4),
+    /* 'AB' while still missing. */
+    STATUS            CHAR(2),
+    NR_INTIT          INTEGER NOT NULL,
+    NR_INTEG          CHAR(10),
+    OBS               VARCHAR(300),
+    CONSTRAINT PK_FALTA PRIMARY KEY (NR_INTIT)
+);
+
+/* UNVENDA: further units a product is sold in (a box of 12, ...). */
+CREATE TABLE UNVENDA (
+    ID                INTEGER NOT NULL,
+    COD_PRO           VARCHAR(10),
+    SIGLA             VARCHAR(10),
+    DESCRICAO         VARCHAR(20),
+    QTDE              NUMERIC(18,4),
+    CONSTRAINT PK_UNVENDA PRIMARY KEY (ID)
+);
+
+/* FORMAPGTO: payment methods of the cash register and the orders. */
+CREATE TABLE FORMAPGTO (
+    ID                INTEGER NOT NULL,
+    COD_PGTO          CHAR(2),
+    DESCRICAO         VARCHAR(40),
+    PERC_JURO         NUMERIC(15,4),
+    PERC_DESCONTO     NUMERIC(15,4),
+    /* Number of instalments and days between them. */
+    QTDE              INTEGER,
+    PRAZO             INTEGER,
+    ATIVAR            CHAR(1),
+    STATUS            CHAR(1),
+    TIPO              VARCHAR(2),
+    CODCAIXA          INTEGER,
+    LCTOCAIXA         CHAR(1),
+    SANGRIA_A         CHAR(1),
+    LCTO_CR           CHAR(1),
+    DEBITO            CHAR(1),
+    COD_PLCONTA       VARCHAR(5),
+    CODCCUSTO         VARCHAR(3),
+    LCTO_CRED         CHAR(1),
+    CNPJ_CREDENCIADO  VARCHAR(18),
+    TIPO_INTEGRACARTAO CHAR(1),
+    BANDEIRA_CARTAO   VARCHAR(3),
+    /* Payment code written on electronic documents. */
+    CODPGTO_NF        VARCHAR(2),
+    CONSTRAINT PK_FORMAPGTO PRIMARY KEY (ID)
+);
+
+/* CADASTRO_AUX: further data of a party (visits, supervisor, manager). */
+CREATE TABLE CADASTRO_AUX (
+    ID                INTEGER NOT NULL,
+    CODCAD            INTEGER,
+    F_VISITA          CHAR(2),
+    COD_SUPERVISOR    INTEGER,
+    COD_GERENTE       INTEGER,
+    COD_INDICACAO     INTEGER,
+    CONSTRAINT PK_CADASTRO_AUX PRIMARY KEY (ID)
+);
+
+/* ENDERECOS: further addresses of a party (delivery, billing). */
+CREATE TABLE ENDERECOS (
+    ID                INTEGER NOT NULL,
+    COD_CLI           INTEGER,
+    ENDERECO          VARCHAR(100),
+    NUMERO            VARCHAR(10),
+    BAIRRO            VARCHAR(50),
+    CIDADE            VARCHAR(50),
+    COD_IBGE          VARCHAR(7),
+    UF                CHAR(2),
+    CEP               VARCHAR(10),
+    TIPO              VARCHAR(20),
+    COMPLEMENTO       VARCHAR(60),
+    OBS               VARCHAR(300),
+    NOME              VARCHAR(100),
+    COD_CONTATO       INTEGER,
+    CONSTRAINT PK_ENDERECOS PRIMARY KEY (ID)
+);
+
+/* OBS_NF: standard notes printed on invoices of an operation. */
+CREATE TABLE OBS_NF (
+    ID                INTEGER NOT NULL,
+    DADOS             VARCHAR(100),
+    MSG               BLOB SUB_TYPE TEXT,
+    COD_CFOP          VARCHAR(5),
+    DESC_CFOP         VARCHAR(100),
+    CONSTRAINT PK_OBS_NF PRIMARY KEY (ID)
+);
+
+/* MODELOS: models of a brand (MARCAS). */
+CREATE TABLE MODELOS (
+    ID                INTEGER NOT NULL,
+    ID_MARCA          INTEGER,
+    DESCRICAO         VARCHAR(60),
+    CONSTRAINT PK_MODELOS PRIMARY KEY (ID)
+);
+
+/* SERIE_NF: invoice series. */
+CREATE TABLE SERIE_NF (
+    ID_SERIE          INTEGER NOT NULL,
+    SERIE             VARCHAR(3),
+    CONSTRAINT PK_SERIE_NF PRIMARY KEY (ID_SERIE)
+);
+
+/* MENUCONFIG: which menu entries each edition of the suite shows. */
+CREATE TABLE MENUCONFIG (
+    ID                INTEGER NOT NULL,
+    NOMECAMPO         VARCHAR(60),
+    DESCRICAO         VARCHAR(100),
+    VERSAOA           CHAR(1),
+    VERSAOB           CHAR(1),
+    VERSAOC           CHAR(1),
+    VERSAOD           CHAR(1),
+    VERSAOCUSTOM      CHAR(1),
+    TELA              VARCHAR(60),
+    CONSTRAINT PK_MENUCONFIG PRIMARY KEY (ID)
+);
+
+/* TABLOG: what users did, one row per operation. */
+CREATE TABLE TABLOG (
+    NR_INTEG          CHAR(10),
+    DATA              DATE,
+    HORA              TIME,
+    USUARIO           VARCHAR(15),
+    TPOPER            VARCHAR(20),
+    OBS               BLOB SUB_TYPE TEXT,
+    IDENTIFIC         VARCHAR(60),
+    SIGLA             VARCHAR(10)
+);
+
+/* ITENS_CP: items of a purchase (COMPRAS, by NR_INTEG). */
+CREATE TABLE ITENS_CP (
+    ID                INTEGER NOT NULL,
+    NR_INTEG          CHAR(10),
+    COD_PRO           VARCHAR(10),
+    DESCRICAO         VARCHAR(100),
+    QTDE              NUMERIC(18,4),
+    PC_UNIT           NUMERIC(18,4),
+    /* The sale price set when the purchase was entered. */
+    PC_VENDA          NUMERIC(18,2),
+    CONSTRAINT PK_ITENS_CP PRIMARY KEY (ID)
+);
+CREATE INDEX IX_ITENS_CP_NR_INTEG ON ITENS_CP (NR_INTEG);
+
+/* ORCAMENTO: quotations not yet turned into orders. */
+CREATE TABLE ORCAMENTO (
+    NR_INTEG          CHAR(10) NOT NULL,
+    NR_ORCAMENTO      VARCHAR(10),
+    COD_CLI           INTEGER,
+    NOM_CLI           VARCHAR(100),
+    DATA_EMI          DATE,
+    STATUS            CHAR(2),
+    VLR_TOTAL         NUMERIC(18,2),
+    CONSTRAINT PK_ORCAMENTO PRIMARY KEY (NR_INTEG)
+);
+
+/* Quantities of a product and part number held by open orders. */
+CREATE VIEW VWSALDO_RESERVA (COD_PRO, COD_FAB, SALDO_RESERVA) AS
+    SELECT ITENS_PD.COD_PRO, ITENS_PD.COD_FAB, SUM(ITENS_PD.QTDE)
+    FROM ITENS_PD INNER JOIN PEDIDO ON PEDIDO.NR_INTEG = ITENS_PD.NR_INTEG
+    WHERE PEDIDO.STATUS = 'AB'
+    GROUP BY ITENS_PD.COD_PRO, ITENS_PD.COD_FAB;
+
+/* Money received and paid, by account and cost centre: receipts count
+   positive, payments negative. */
+CREATE VIEW VWMOVIMENTO (COD_PLCONTA, CODCCUSTO, DATA_REC, NOMCCUSTO, DESCRICAO, VALOR) AS
+    SELECT RECEBER.COD_PLCONTA, RECEBER.CODCCUSTO, RECEBER.DATA_REC, CENTROCUSTO.NOMCCUSTO,
+           RECEBER.NOME_CLI, RECEBER.VALOR_REC
+    FROM RECEBER LEFT JOIN CENTROCUSTO ON CENTROCUSTO.CODCCUSTO = RECEBER.CODCCUSTO
+    WHERE RECEBER.DATA_REC IS NOT NULL
+    UNION ALL
+    SELECT PAGAR.COD_PLCONTA, PAGAR.CODCCUSTO, PAGAR.DATA_REC, CENTROCUSTO.NOMCCUSTO,
+           PAGAR.NOM_CLI, -PAGAR.VALOR_REC
+    FROM PAGAR LEFT JOIN CENTROCUSTO ON CENTROCUSTO.CODCCUSTO = PAGAR.CODCCUSTO
+    WHERE PAGAR.DATA_REC IS NOT NULL;
 
 COMMIT;
