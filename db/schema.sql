@@ -1843,3 +1843,43 @@ CREATE VIEW VWMOVIMENTO (COD_PLCONTA, CODCCUSTO, DATA_REC, NOMCCUSTO, DESCRICAO,
     WHERE PAGAR.DATA_REC IS NOT NULL;
 
 COMMIT;
+
+
+/* ------------------------------------------------------------------ */
+/* Orders grouped into an invoice                                      */
+/* ------------------------------------------------------------------ */
+
+/* One row per order that an imported invoice groups. */
+CREATE TABLE NOTASAUX (
+    NR_NOTA           CHAR(10),
+    NR_PEDIDO         CHAR(10),
+    NR_INTEG          VARCHAR(10)
+);
+
+CREATE INDEX IDX_NOTASAUX_NOTA ON NOTASAUX (NR_NOTA);
+
+/* What an invoice made from orders copies from its customer and products. */
+ALTER TABLE NOTAS
+    ADD VLR_DESC      NUMERIC(15,2),
+    ADD TIPO_FRETE    VARCHAR(20),
+    ADD NAT_OPER      VARCHAR(100),
+    ADD ENDCOMPL      VARCHAR(60),
+    ADD IE            VARCHAR(20),
+    ADD IM            VARCHAR(20),
+    ADD SUFRAMA       VARCHAR(20),
+    ADD QTDE_PARC     INTEGER,
+    ADD COND_PGTO     VARCHAR(40),
+    ADD COD_TRANS     INTEGER,
+    ADD NOM_TRANS     VARCHAR(100),
+    ADD OBS           VARCHAR(1000);
+
+ALTER TABLE ITENS_NF
+    ADD UNID          VARCHAR(6),
+    ADD CLAS_FISC     VARCHAR(10),
+    ADD ORIGEM        CHAR(1),
+    ADD TIPO_ITEM     CHAR(2),
+    ADD MOD_PIS       CHAR(2),
+    ADD MOD_COFIN     CHAR(2),
+    ADD CODANP        VARCHAR(9);
+
+COMMIT;

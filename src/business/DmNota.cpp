@@ -128,6 +128,7 @@ TdmNota::TdmNota()
 
     instalaRegrasItem();
     instalaRegrasCabecalho();
+    instalaPedidos();
 
     for (CachedDataSet* dataSet : {&cdsAux2, &cdsALIcms, &cdsLocProduto, &cdsNotas, &cdsItensNF, &cdsItensNf_Aux,
                                    &cdsDemSubsTrib, &cdsCadMDF})

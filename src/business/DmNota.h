@@ -60,7 +60,33 @@ public:
     // Changes an MDF-e's status and stamps its write-off date (DATA is kept).
     void BaixaCancMDF(const QString& vStatus, const QString& vNrMdf, const QDate& vDataBaixa);
 
+    // --- orders invoiced by import (NotaPedido.cpp) ---------------------------
+    CachedDataSet cdsAux{QStringLiteral("cdsAux"), &connection()};  // the module's auxiliary view
+    // Orders of a customer issued in a date range (:COD_CLI, :DATA_INI,
+    // :DATA_FIM) with the customer's trade name and route; IMPORTA reads "N"
+    // and the host sets it to "S" in memory to choose the orders to invoice.
+    CachedDataSet cdsPesqPedido{QStringLiteral("cdsPesqPedido"), &connection()};
+    // Invoices issued in a date range (:DATA_INI, :DATA_FIM).
+    CachedDataSet cdsPesqNotas{QStringLiteral("cdsPesqNotas"), &connection()};
+
+    // The invoice type an invoice kind names: its first field before "-",
+    // trimmed; "NF" gives "NF", anything else "NE".
+    static QString TipoDaNota(const QString& vTipoNota);
+    // Fills the defaults of the header row being inserted in cdsNotas: new
+    // integration and invoice numbers, type, dates, freight. Throws when no
+    // integration number can be had.
+    void DadosNota(const QString& vTipoNota);
+    // Marks an order as invoiced. Errors reach the caller.
+    void InsereDadosNFPedido(const QString& vNrNota, const QString& vNrPedido, const QDate& vData,
+                             Currency vAcrescimo);
+    // True when an invoice already names the order. Errors reach the caller.
+    bool fVericaPedidoImporta(const QString& vNrPedido);
+    // True when the header's total agrees with the order's (or the check is
+    // switched off); otherwise tells so in an information box.
+    bool fVerificaTotalPedido(const QString& vNrPedido);
+
 private:
+    void instalaPedidos();
     void instalaRegrasItem();
     void instalaRegrasCabecalho();
     void diferencaInterestadual();

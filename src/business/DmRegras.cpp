@@ -12,7 +12,9 @@ TdmRegras::TdmRegras()
       cdsAux(QStringLiteral("cdsAux"), &connection()),
       cdsAuxEstoque(QStringLiteral("cdsAuxEstoque"), &connection()),
       cdsCondiPgto(QStringLiteral("cdsCondiPgto"), &connection()),
-      cdsIntegReceber(QStringLiteral("cdsIntegReceber"), &connection())
+      cdsIntegReceber(QStringLiteral("cdsIntegReceber"), &connection()),
+      cdsNotasAux(QStringLiteral("cdsNotasAux"), &connection()),
+      cdsPesqProduto(QStringLiteral("cdsPesqProduto"), &connection())
 {
     cdsConfig.setCommandText(
         QStringLiteral("select * from config where sessao = :sessao and conteudo = :conteudo"));
@@ -26,8 +28,14 @@ TdmRegras::TdmRegras()
         " obs, id_condi, codccusto, situacao, codempresa, percdesconto, desconto, ativo, vlr_funrural,"
         " data_desconto, cod_banco, data_lib, diascobranca from receber where nr_integ = :nr_integ"));
     instalaDataLiberacaoReceber(cdsIntegReceber);
-    for (CachedDataSet* dataSet :
-         {&cdsConfig, &cdsFuncao, &qryNrNota, &cdsAux, &cdsAuxEstoque, &cdsCondiPgto, &cdsIntegReceber})
+    cdsNotasAux.setCommandText(QStringLiteral("select NR_NOTA, NR_PEDIDO, NR_INTEG from NOTASAUX where NR_NOTA = :NR_NOTA"));
+    cdsPesqProduto.setCommandText(QStringLiteral(
+        "select CODIGO, ESTOQUE_MIM, COD_BARRA, COD_REDUZ, COD_GRUPO, DESCRICAO, PC_CUSTO, PRECO, SALDO, TIPO_PROD,"
+        " UNIDADE, NCM, CFOP, ORIGEM, TRIB_ICMS, MARCA, MODELO, ENCOMENDA, APL_DESC, NR_INTEG, INTEGRA_ET,"
+        " TIPO_ALIQ, PESO_BRUTO, PESO_LIQ, COMISSAO, MOD_PIS, MOD_COFINS, CODANP, COD_BENEFICIO, CEST"
+        " from PRODUTO where CODIGO = :CODIGO order by ID"));
+    for (CachedDataSet* dataSet : {&cdsConfig, &cdsFuncao, &qryNrNota, &cdsAux, &cdsAuxEstoque, &cdsCondiPgto,
+                                   &cdsIntegReceber, &cdsNotasAux, &cdsPesqProduto})
         own(*dataSet);
 }
 

@@ -23,6 +23,8 @@ public:
     CachedDataSet cdsAuxEstoque;    // production movements of one document
     CachedDataSet cdsCondiPgto;     // instalments of one document
     CachedDataSet cdsIntegReceber;  // receivables of one document
+    CachedDataSet cdsNotasAux;      // orders grouped into one invoice, by :NR_NOTA
+    CachedDataSet cdsPesqProduto;   // what an invoice item takes from one product, by :CODIGO
 
     // Production stock movements of a document, left open in cdsAuxEstoque.
     // Errors reach the caller.

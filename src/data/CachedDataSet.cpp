@@ -94,8 +94,11 @@ void CachedDataSet::setDisplayOnly(const QString& field, bool displayOnly)
     if (displayOnly)
         m_displayOnly.append(field.toUpper());
     for (DataSetField& f : m_fields) {
-        if (f.name.compare(field, Qt::CaseInsensitive) == 0)
-            f.displayOnly = displayOnly;
+        if (f.name.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        f.displayOnly = displayOnly;
+        if (f.relation.isEmpty())
+            f.readOnly = !displayOnly || m_readOnly.contains(field.toUpper());
     }
 }
 
@@ -106,7 +109,7 @@ void CachedDataSet::setReadOnly(const QString& field, bool readOnly)
         m_readOnly.append(field.toUpper());
     for (DataSetField& f : m_fields) {
         if (f.name.compare(field, Qt::CaseInsensitive) == 0)
-            f.readOnly = readOnly || f.relation.isEmpty();
+            f.readOnly = readOnly || (f.relation.isEmpty() && !f.displayOnly);
     }
 }
 

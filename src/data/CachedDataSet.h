@@ -77,7 +77,8 @@ public:
     void setUpdateTable(const QString& table) { m_updateTable = table; }
     // Fields that alone locate a row; empty means every written column.
     void setKeyFields(const QStringList& fields) { m_keyFields = fields; }
-    // A field shown but never written (kept across opens).
+    // A field shown but never written (kept across opens). An expression
+    // marked so can be assigned: a mark kept in memory only.
     void setDisplayOnly(const QString& field, bool displayOnly = true);
     void setReadOnly(const QString& field, bool readOnly = true);
     // How grids show a numeric field (kept across opens); empty for plain.
@@ -144,7 +145,10 @@ public:
     // Posts an open edit, then applies. A refused change undoes the transaction
     // and answers applied = false; failing to attach, start or commit throws
     // DbError instead. Either way the pending changes are kept: the caller
-    // cancels them or retries.
+    // cancels them or retries. When the connection is already in a transaction
+    // the changes join it and the caller commits or rolls back (a refusal then
+    // leaves the transaction open for the caller to undo); the rows count as
+    // applied at once, so a caller that rolls back drops the set.
     ApplyResult applyUpdates();
     // Drops every pending change, restoring the rows as read.
     void cancelUpdates();

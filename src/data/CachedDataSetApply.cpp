@@ -235,7 +235,21 @@ CachedDataSet::ApplyResult CachedDataSet::applyUpdates()
         throw DbError(QStringLiteral("%1 não está ligado a uma conexão").arg(m_name));
     // Not reaching the database, or a commit it does not take, refuses no
     // change: it is an error for the caller to report, with the changes kept.
-    m_connection->startTransaction();
+    // Inside a transaction the caller started, the changes join it so that
+    // they are stored together with the caller's own statements: the caller
+    // commits or rolls back, also after a refusal.
+    const bool joined = m_connection->inTransaction();
+    if (!joined)
+        m_connection->startTransaction();
+    const auto undo = [this, joined] {
+        if (joined)
+            return;
+        try {
+            m_connection->rollback();
+        } catch (const std::exception&) {
+            m_connection->close();  // a lost connection undoes the work itself
+        }
+    };
     CachedDataSet* failing = this;
     try {
         std::map<const CachedDataSet*, WritePlan> plans;
@@ -249,21 +263,17 @@ CachedDataSet::ApplyResult CachedDataSet::applyUpdates()
     } catch (const DbError& error) {
         if (failing->onUpdateError)
             failing->onUpdateError(*failing, error);
-        try {
-            m_connection->rollback();
-        } catch (const std::exception&) {
-            m_connection->close();  // a lost connection undoes the work itself
-        }
+        undo();
         if (failing->onReconcileError)
             failing->onReconcileError(*failing, error);
         return {false, error.message()};
     } catch (...) {
-        try {
-            m_connection->rollback();
-        } catch (const std::exception&) {
-            m_connection->close();
-        }
+        undo();
         throw;
+    }
+    if (joined) {
+        acceptChanges(m_ownStore);
+        return {};
     }
     try {
         m_connection->commit();

@@ -31,8 +31,11 @@ public:
             f.textBlob = column.textBlob;
             f.fixedLength = column.fixedLength;
             f.required = !column.nullable && !column.relation.isEmpty();
-            f.readOnly = column.relation.isEmpty() || m_dataSet.m_readOnly.contains(column.name, Qt::CaseInsensitive);
             f.displayOnly = m_dataSet.m_displayOnly.contains(column.name, Qt::CaseInsensitive);
+            // An expression marked display-only is a mark kept in memory: it
+            // may be assigned, and is never written.
+            f.readOnly = (column.relation.isEmpty() && !f.displayOnly)
+                         || m_dataSet.m_readOnly.contains(column.name, Qt::CaseInsensitive);
             f.displayFormat = m_dataSet.m_displayFormats.value(column.name.toUpper());
             // The first of two columns with one name wins, as a search by name would.
             const QString key = f.name.toUpper();

@@ -108,6 +108,33 @@ TEST_F(CachedDataSetTest, FieldsComeFromTheResultMetadata)
     EXPECT_THROW(pai.field(QStringLiteral("NADA")), DbError);
 }
 
+TEST_F(CachedDataSetTest, AnExpressionMarkedDisplayOnlyIsAMarkAssignedInMemoryAndNeverWritten)
+{
+    pai.setCommandText(QStringLiteral("select p.*, cast('N' as char(1)) as MARCA from PAI p where ID >= :desde order by ID"));
+    pai.setDisplayOnly(QStringLiteral("MARCA"));
+    pai.open();
+    EXPECT_FALSE(pai.field(QStringLiteral("MARCA")).readOnly);
+    pai.edit();
+    pai.setValue(QStringLiteral("MARCA"), QStringLiteral("S"));
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("Mascavo"));
+    pai.post();
+    pai.setFilter([](const RecordView& row) { return row.value(QStringLiteral("MARCA")).toText() == QLatin1String("S"); });
+    EXPECT_EQ(pai.recordCount(), 1);
+    pai.clearFilter();
+    ASSERT_TRUE(pai.applyUpdates().applied);
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1")).toText(), QStringLiteral("Mascavo"));
+
+    // Marked read-only as well, or not marked at all, it cannot be assigned.
+    pai.setReadOnly(QStringLiteral("MARCA"));
+    pai.edit();
+    EXPECT_THROW(pai.setValue(QStringLiteral("MARCA"), QStringLiteral("S")), DbError);
+    pai.cancel();
+    pai.setReadOnly(QStringLiteral("MARCA"), false);
+    pai.setDisplayOnly(QStringLiteral("MARCA"), false);
+    pai.edit();
+    EXPECT_THROW(pai.setValue(QStringLiteral("MARCA"), QStringLiteral("S")), DbError);
+}
+
 TEST_F(CachedDataSetTest, TextIsCutToItsFieldWidthWhenAssigned)
 {
     pai.open();
@@ -154,6 +181,48 @@ TEST_F(CachedDataSetTest, ApplyStoresEveryChangeOrNoneAndKeepsThemForARetry)
     EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1")).toText(), QStringLiteral("Mascavo"));
     EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 4")).toText(), QStringLiteral("Arroz"));
     EXPECT_EQ(stored(QStringLiteral("SELECT VALOR FROM PAI WHERE ID = 2")).toText(), QStringLiteral("1.00"));
+}
+
+TEST_F(CachedDataSetTest, InsideACallersTransactionTheApplyIsStoredOrUndoneWithTheCallersStatements)
+{
+    struct Case
+    {
+        const char* name;
+        bool commit;
+        const char* nomeEsperado;
+        int filhosEsperados;
+    };
+    for (const Case& c : {Case{"commit", true, "Mascavo", 4}, Case{"rollback", false, "Açúcar", 3}}) {
+        SCOPED_TRACE(c.name);
+        pai.open();
+        pai.edit();
+        pai.setValue(QStringLiteral("NOME"), QStringLiteral("Mascavo"));
+        connection.startTransaction();
+        ASSERT_TRUE(pai.applyUpdates().applied);
+        EXPECT_TRUE(connection.inTransaction());
+        connection.execute(QStringLiteral("INSERT INTO FILHO (ID, PAI_ID) VALUES (9, 1)"));
+        // Nothing is visible to another workstation before the caller ends it.
+        EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1")).toText(), QStringLiteral("Açúcar"));
+        c.commit ? connection.commit() : connection.rollback();
+        pai.close();
+        EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1")).toText(), QString::fromUtf8(c.nomeEsperado));
+        EXPECT_EQ(count(QStringLiteral("FILHO")), c.filhosEsperados);
+        EXPECT_FALSE(connection.connected());
+        other.execute(QStringLiteral("DELETE FROM FILHO WHERE ID = 9"));
+        other.execute(QStringLiteral("UPDATE PAI SET NOME = 'Açúcar' WHERE ID = 1"));
+    }
+
+    // A refusal leaves the caller's transaction open, its earlier work in it.
+    pai.open();
+    connection.startTransaction();
+    connection.execute(QStringLiteral("INSERT INTO FILHO (ID, PAI_ID) VALUES (9, 1)"));
+    pai.edit();
+    pai.setValue(QStringLiteral("VALOR"), Decimal{-100, 2});
+    EXPECT_FALSE(pai.applyUpdates().applied);
+    ASSERT_TRUE(connection.inTransaction());
+    EXPECT_EQ(connection.execute(QStringLiteral("SELECT COUNT(*) FROM FILHO")).rows[0][0].toInt(), 4);
+    connection.rollback();
+    EXPECT_EQ(count(QStringLiteral("FILHO")), 3);
 }
 
 TEST_F(CachedDataSetTest, ARowChangedByAnotherWorkstationIsRefused)
