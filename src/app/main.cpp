@@ -6,6 +6,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/StatusWindow.h"
 #include "ui/Termination.h"
+#include "ui/widgets/FrErroGravacao.h"
 #include "ui/widgets/FrStatus.h"
 #include "ui/widgets/GuardedApplication.h"
 #include "ui/widgets/QtFileDialogs.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
     ui::setStatusDisplay(&frStatus);
     setConnectionDialogOpener(&openConnectionDialog);
     setUserAutorizadoOpener(&openUserAutorizado);
+    ui::setReconcileErrorOpener(&openErroGravacao);
     // The program ends once the step that asked for it has finished.
     ui::setTerminationHandler([] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
 
@@ -42,5 +44,6 @@ int main(int argc, char* argv[])
     ui::setFileDialogs(nullptr);
     ui::setBusyIndicator(nullptr);
     ui::setStatusDisplay(nullptr);
+    ui::setReconcileErrorOpener(nullptr);
     return result;
 }

@@ -1,13 +1,141 @@
 #pragma once
 
+#include "business/Currency.h"
 #include "connection/ConnectedModule.h"
+#include "data/CachedDataSet.h"
+#include "products/SqlCommand.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
 
 class TdmCadastro;
 extern TdmCadastro* dmCadastro;
 
-// Registry maintenance statements.
+// Each list is named after its member and bound to the main connection.
+#define REGISTRY_LIST(name) CachedDataSet name{QStringLiteral(#name), &connection()}
+
+// The registry screens' editable lists, one per registry, each reading the
+// rows of its table whose key column equals its single parameter, and the
+// operations that create registry rows directly. Every list writes its rows
+// back by its table's primary key (keyFieldsOf), not by the values read, so a
+// row is found again whatever its decimals or padding looked like.
 class TdmCadastro : public ConnectedModule<TdmCadastro, dmCadastro>
 {
 public:
     TdmCadastro();
+
+    REGISTRY_LIST(cdsCadGeral);
+    REGISTRY_LIST(cdsUsuarios);
+    REGISTRY_LIST(cdsBancos);
+    REGISTRY_LIST(cdsParam);
+    REGISTRY_LIST(cdsVeiculos);
+    REGISTRY_LIST(cdsCidades);
+    REGISTRY_LIST(cdsBairros);
+    REGISTRY_LIST(cdsClassCliente);
+    REGISTRY_LIST(cdsICMS);
+    REGISTRY_LIST(cdsCFOP);
+    REGISTRY_LIST(cdsGrupoProdutos);
+    REGISTRY_LIST(cdsProduto);
+    REGISTRY_LIST(cdsFabricante);  // statement may be replaced
+    REGISTRY_LIST(cdsServico);
+    REGISTRY_LIST(cdsGrupoServ);
+    REGISTRY_LIST(cdsListaServ);
+    REGISTRY_LIST(cdsMatPrima);  // products that are not of type 'PR'
+    REGISTRY_LIST(cdsProdCliente);
+    REGISTRY_LIST(cdsProdForn);
+    REGISTRY_LIST(cdsObsPro);
+    REGISTRY_LIST(cdsProdConj);
+    REGISTRY_LIST(cdsMP_PROD);
+    REGISTRY_LIST(cdsCadRota);
+    REGISTRY_LIST(cdsContrato);
+    REGISTRY_LIST(cdsFichaMatPrima);
+    REGISTRY_LIST(cdsFichaCj);
+    REGISTRY_LIST(cdsProdAux);
+    REGISTRY_LIST(cdsCustoFixo);
+    REGISTRY_LIST(cdsTabSubs);
+    REGISTRY_LIST(cdsCadEmbalagem);
+    REGISTRY_LIST(cdsCadProdEmbala);
+    REGISTRY_LIST(cdsCodigoForn);  // joined: the product's description is shown only
+    REGISTRY_LIST(cdsImagens);
+    REGISTRY_LIST(cdsGrupoCad);
+    REGISTRY_LIST(cdsCadSetor);
+    REGISTRY_LIST(cdsConfigPesq);
+    REGISTRY_LIST(cdsCadContato);
+    REGISTRY_LIST(cdsFornecedor);  // joined: the supplier's name is shown only
+    REGISTRY_LIST(cdsCredito);
+    REGISTRY_LIST(cdsCadFaltas);
+    REGISTRY_LIST(cdsCadUnVendas);
+    REGISTRY_LIST(cdsFormaPgto);
+    REGISTRY_LIST(cdsSegmentoCad);  // statement may be replaced
+    REGISTRY_LIST(cdsCadAux);
+    REGISTRY_LIST(cdsEnderecos);
+    REGISTRY_LIST(cdsObsNF);
+    REGISTRY_LIST(cdsCadMarcas);
+    REGISTRY_LIST(cdsCadModelos);
+    REGISTRY_LIST(cdsEmpresa);
+    REGISTRY_LIST(cdsContato);
+
+    // Every product's fiscal columns; statement may be replaced.
+    REGISTRY_LIST(cdsAtuProduto);
+    REGISTRY_LIST(cdsConfigMenu);
+
+    // Replaceable lists with no statement of their own.
+    REGISTRY_LIST(cdsAuxCadastro);
+    REGISTRY_LIST(cdsAux);
+    REGISTRY_LIST(cdsPesqcontrato);  // a party's contracts (SqlTabContrato)
+
+#undef REGISTRY_LIST
+
+    // Statements that return no rows.
+    SqlCommand qryGravarCadastro{connection()};
+
+    // Quick product registration in vCds, a PRODUTO list: the next 'PR' code
+    // with PRODUTOS / DIGITOS digits and the next ID. Returns the code, also
+    // when storing failed; vGravado (when given) tells whether the row was
+    // stored. A DIGITOS that is not an integer throws before anything is
+    // stored; a code or ID the generators could not produce (they reported
+    // it) stores nothing and gives the empty code.
+    QString fCadastrar(CachedDataSet& vCds, const QString& vDescricao, const QString& vUnid, const QString& vOrigem,
+                       const QString& vIcms, const QString& vCfop, const QString& vNcm, const QString& vCodBarra,
+                       Currency vPreco, bool* vGravado = nullptr);
+    // Links a supplier's code of a product to the own product code; true when
+    // stored. An existing link of the same supplier code is not looked for.
+    bool CadastraProdutoFornecedor(const QString& CodPro, const QString& CodProForn, const QString& CodFornecedor,
+                                   const QString& CodBarra);
+    // Adds a supplier to a product through cdsFornecedor, which the screen has
+    // opened; a refused row is dropped silently; the list is read again.
+    void CadProdFornecedor(int vCod_forn, const QString& vcod_pro);
+    // Inserts one raw material of a product, every value a parameter; QTDE is
+    // rounded to six decimals, ties to even. Errors reach the caller.
+    void GravarMatPrimaProd(int vID, const QString& vCodPro, const QString& vUnid, const QString& vTipo_pro,
+                            const QString& vDesc_mp, const QString& vTipo, const QString& vInt_Entr,
+                            const QString& vCOD_MP, double vQtde, Currency vDivisor, Currency vCusto);
+    // Adds a sales unit through cdsCadUnVendas, which the screen has opened; a
+    // refused row is dropped silently; the list is read again.
+    void pCadUnVendas(const QString& vCodPro, const QString& vSigla, const QString& vNome, Currency vQtde);
+    // Appends a search-field row to a PESQUISAS list and posts it in memory;
+    // storing is the caller's.
+    void fCadConfigPesq(CachedDataSet& vCds, int vID, const QString& vNomePesq, const QString& vTabela,
+                        const QString& vCampo, const QString& vNomeCampo, const QString& vChaveP,
+                        const QString& vChaveE, const QString& vCampoChaveE, const QString& vTabelaChaveE,
+                        const QString& vTela, const QString& vPesq, const QString& vTipoPesq);
+    // Whether PARAMETROS has a row of that key and code, read into cdsAux.
+    // Errors reach the caller.
+    bool FVerificaParamentro(const QString& vChave, const QString& vSigla);
+    // Puts the current row of cdsCadAux into editing.
+    void AbreCadAux();
+
+    // The columns that locate a row of a list when its changes are written;
+    // empty for the lists with no statement of their own.
+    QStringList keyFieldsOf(const CachedDataSet& list) const;
+
+private:
+    std::vector<std::pair<const CachedDataSet*, QStringList>> m_keyFields;
 };
+
+// QTDE of a raw material: the value's shortest decimal form (15 significant
+// digits) rounded to six decimals, ties to even.
+Decimal quantidadeSeisCasas(double value);

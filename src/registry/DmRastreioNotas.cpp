@@ -1,3 +1,8 @@
 #include "registry/DmRastreioNotas.h"
 
 TdmRastreioNotas* dmRastreioNotas = nullptr;
+
+TdmRastreioNotas::TdmRastreioNotas() : ConnectedModule("TdmRastreioNotas")
+{
+    own(cdsRastreioNF);
+}

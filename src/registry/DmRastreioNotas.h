@@ -1,13 +1,16 @@
 #pragma once
 
 #include "connection/ConnectedModule.h"
+#include "data/CachedDataSet.h"
 
 class TdmRastreioNotas;
 extern TdmRastreioNotas* dmRastreioNotas;
 
-// The invoice tracking list.
+// The invoice tracking list; the invoice screens give it its statement.
 class TdmRastreioNotas : public ConnectedModule<TdmRastreioNotas, dmRastreioNotas>
 {
 public:
-    TdmRastreioNotas() : ConnectedModule("TdmRastreioNotas") {}
+    TdmRastreioNotas();
+
+    CachedDataSet cdsRastreioNF{QStringLiteral("cdsRastreioNF"), &connection()};
 };
