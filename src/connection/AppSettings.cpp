@@ -114,4 +114,10 @@ QString mailCaFile()
     return value(QStringLiteral("Email"), QStringLiteral("CaFile"), QString());
 }
 
+QString cepServiceUrl()
+{
+    return value(QStringLiteral("Cep"), QStringLiteral("Url"),
+                 QStringLiteral("http://cep.republicavirtual.com.br/web_cep.php"));
+}
+
 } // namespace app_settings

@@ -48,5 +48,7 @@ QString mailUser();
 QString mailPassword();
 QString mailSender();
 QString mailCaFile();
+// [Cep] Url: the postal-code lookup service (República Virtual's JSON form).
+QString cepServiceUrl();
 
 } // namespace app_settings
