@@ -28,8 +28,10 @@ namespace {
 using Kind = ui::MessageKind;
 using Message = MessageRecorder::Message;
 
-// Fixture data every test may use; the triggers refuse the rows of product
-// '000002', as a database rule would.
+// Fixture data every test may use: the triggers refuse the rows of product
+// '000002' (and the product described 'RECUSADO'), as a database rule would,
+// and play another workstation that stores the same product code and ID a
+// moment before the product described 'CONCORRENTE'.
 const char* const kFixture = R"(
 CREATE EXCEPTION E_RECUSADO 'linha recusada';
 SET TERM ^ ;
@@ -39,6 +41,12 @@ CREATE TRIGGER T_FORN_PRODUTOS_RECUSA FOR FORN_PRODUTOS BEFORE INSERT AS
 BEGIN IF (NEW.COD_PRO = '000002') THEN EXCEPTION E_RECUSADO; END^
 CREATE TRIGGER T_PRODUTO_RECUSA FOR PRODUTO BEFORE INSERT AS
 BEGIN IF (NEW.DESCRICAO = 'RECUSADO') THEN EXCEPTION E_RECUSADO; END^
+CREATE TRIGGER T_PRODUTO_CONCORRENTE FOR PRODUTO BEFORE INSERT AS
+BEGIN
+  IF (NEW.DESCRICAO = 'CONCORRENTE' AND NEW.ID = 41) THEN
+    IN AUTONOMOUS TRANSACTION DO
+      INSERT INTO PRODUTO (ID, CODIGO, TIPO_PROD, DESCRICAO) VALUES (41, NEW.CODIGO, 'PR', 'OUTRA ESTACAO');
+END^
 SET TERM ; ^
 INSERT INTO CADASTRO (CODCAD, NOME) VALUES (10, 'FORNECEDOR A');
 INSERT INTO CADASTRO (CODCAD, NOME) VALUES (11, 'FORNECEDOR B');
@@ -202,6 +210,7 @@ TEST_F(DmCadastroTest, QuickRegistrationTakesTheNextCodeAndId)
         std::optional<QString> digitos;  // none: no CONFIG row
         QString maiorCodigo;             // of the stored 'PR' product
         QString descricao;
+        int id;          // of the product stored
         QString codigo;  // returned
         bool gravado;
         QString falha;  // text of the error thrown, when one is
@@ -210,15 +219,16 @@ TEST_F(DmCadastroTest, QuickRegistrationTakesTheNextCodeAndId)
     const QString naoInteiro =
         QStringLiteral("O número de dígitos do código de produto (configuração PRODUTOS - DIGITOS) é inválido: ");
     const std::vector<Case> cases = {
-        {"six digits", "6", "000123", "ARROZ 5KG", "000124", true, {}, {}},
-        {"blanks around the width", " 4 ", "0009", "ARROZ 5KG", "0010", true, {}, {}},
-        {"refused by the database", "6", "000123", "RECUSADO", "000124", false, {}, {}},
-        {"width not an integer", "seis", "000123", "ARROZ 5KG", {}, false,
+        {"six digits", "6", "000123", "ARROZ 5KG", 41, "000124", true, {}, {}},
+        {"blanks around the width", " 4 ", "0009", "ARROZ 5KG", 41, "0010", true, {}, {}},
+        {"code and ID taken meanwhile", "6", "000123", "CONCORRENTE", 42, "000125", true, {}, {}},
+        {"refused by the database", "6", "000123", "RECUSADO", 0, "000124", false, {}, {}},
+        {"width not an integer", "seis", "000123", "ARROZ 5KG", 0, {}, false,
          naoInteiro + "'seis' não é um valor inteiro válido", {}},
-        {"width missing", std::nullopt, "000123", "ARROZ 5KG", {}, false,
+        {"width missing", std::nullopt, "000123", "ARROZ 5KG", 0, {}, false,
          naoInteiro + "'' não é um valor inteiro válido",
          {{Kind::Warning, "Configuração [PRODUTOS - DIGITOS] não foi encontrada. Contate o suporte técnico."}}},
-        {"stored code not a number", "6", "00012A", "ARROZ 5KG", "", false, {},
+        {"stored code not a number", "6", "00012A", "ARROZ 5KG", 0, "", false, {},
          {{Kind::Error, "Erro na função [fGeraCodigoPro]:  "}}},
     };
     for (const Case& c : cases) {
@@ -248,10 +258,10 @@ TEST_F(DmCadastroTest, QuickRegistrationTakesTheNextCodeAndId)
         EXPECT_EQ(falha, c.falha);
         const QStringList novo = rows(QStringLiteral(
             "SELECT ID, CODIGO, DESCRICAO, UNIDADE, ORIGEM, TRIB_ICMS, CFOP, NCM, PRECO, SALDO, INTEGRA_ET, ATIVO, "
-            "TIPO_PROD, COD_BARRA FROM PRODUTO WHERE ID NOT IN (7, 40)"));
+            "TIPO_PROD, COD_BARRA FROM PRODUTO WHERE ID NOT IN (7, 40) AND DESCRICAO <> 'OUTRA ESTACAO'"));
         if (c.gravado) {
-            EXPECT_EQ(novo, QStringList{"41|" + c.codigo +
-                                        "|ARROZ 5KG|UN|0|060|5.102|10063021|25.90|0.0000|S|S|PR|7891234567890"});
+            EXPECT_EQ(novo, QStringList{QString::number(c.id) + "|" + c.codigo + "|" + c.descricao +
+                                        "|UN|0|060|5.102|10063021|25.90|0.0000|S|S|PR|7891234567890"});
         } else {
             EXPECT_EQ(novo, QStringList());
         }
