@@ -1270,6 +1270,14 @@ CREATE TABLE CIDADES (
     CONSTRAINT PK_CIDADES PRIMARY KEY (ID)
 );
 
+/* TAB_CEST: tax-substitution item codes with their NCM codes, loaded from a
+   spreadsheet; codes keep their dots and repeated loads add rows again. */
+CREATE TABLE TAB_CEST (
+    CEST              VARCHAR(20),
+    NCM               VARCHAR(200),
+    DESCRICAO         VARCHAR(1000)
+);
+
 /* COMPRAS: purchase invoices. */
 CREATE TABLE COMPRAS (
     ID                INTEGER NOT NULL,

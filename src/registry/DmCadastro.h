@@ -128,6 +128,24 @@ public:
     // Puts the current row of cdsCadAux into editing.
     void AbreCadAux();
 
+    // Reference tables from a spreadsheet the user picks (TabelasReferencia.cpp).
+    // CEST: columns A to C from row 4 up to the first empty A, appended to
+    // TAB_CEST. Municipalities: UF, IBGE code and name from row 3 up to the
+    // first empty B; codes not yet in CIDADES are added with the next IDs and
+    // the name without accents in upper case. All rows or none are stored.
+    // A file that cannot be read stores nothing and throws PlanilhaError for
+    // the caller's general handler to show.
+    void AtualizarTabelaCest();
+    void AtualizarTabelaIbge();
+    // The address of a postal code, in upper case, into the four fields
+    // below; all empty when the code is unknown or the lookup failed (which
+    // is reported).
+    void BuscarCep(const QString& vCEP);
+    QString xEndereco;
+    QString xBairro;
+    QString xCidade;
+    QString xUf;
+
     // The columns that locate a row of a list when its changes are written;
     // empty for the lists with no statement of their own.
     QStringList keyFieldsOf(const CachedDataSet& list) const;

@@ -1,0 +1,129 @@
+// The reference-table imports and the postal-code lookup of TdmCadastro.
+#include "registry/DmCadastro.h"
+
+#include "business/Cadastro.h"
+#include "business/GerarCodigos.h"
+#include "business/SharedMessages.h"
+#include "business/TextUtils.h"
+#include "connection/BuscaTroca.h"
+#include "registry/ConsultaCep.h"
+#include "registry/Planilha.h"
+#include "ui/FileDialogs.h"
+#include "ui/StatusWindow.h"
+
+#include <QSet>
+
+#include <optional>
+
+namespace {
+
+// The gauge's end, as the suite has always shown it for these imports.
+constexpr qint64 kFimDoIndicador = 5567;
+
+// Only a to z are raised; accented and other letters stay as they are.
+QString maiusculas(QString text)
+{
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return text;
+}
+
+// The spreadsheet the user picks; nothing after saying so when cancelled.
+std::optional<Planilha> escolherPlanilha(const QString& avisoAoCancelar)
+{
+    const QString caminho = ui::fileDialogs().openFile(QString(), QString());
+    if (caminho.isEmpty()) {
+        sharedMessages().information(avisoAoCancelar);
+        return std::nullopt;
+    }
+    return lerPlanilha(caminho);
+}
+
+} // namespace
+
+void TdmCadastro::AtualizarTabelaCest()
+{
+    const std::optional<Planilha> planilha = escolherPlanilha(QStringLiteral("Selecione a planilha"));
+    if (!planilha)
+        return;
+    cdsAuxCadastro.close();
+    cdsAuxCadastro.setCommandText(QStringLiteral(" select CEST,NCM,DESCRICAO from TAB_CEST "));
+    cdsAuxCadastro.open();
+
+    ui::StatusWindow status(QStringLiteral("Aguarde... "));
+    status.setMaximum(kFimDoIndicador);
+    qint64 lidas = 0;
+    for (int linha = 4; !trimBlanks(planilha->texto(linha, 1)).isEmpty(); ++linha) {
+        cdsAuxCadastro.append();
+        cdsAuxCadastro.setValue(QStringLiteral("CEST"), planilha->texto(linha, 1));
+        cdsAuxCadastro.setValue(QStringLiteral("NCM"), planilha->texto(linha, 2));
+        cdsAuxCadastro.setValue(QStringLiteral("DESCRICAO"), planilha->texto(linha, 3));
+        cdsAuxCadastro.post();
+        status.setPosition(++lidas);
+    }
+    TCadastro().fGravaRegistros(cdsAuxCadastro);
+}
+
+void TdmCadastro::AtualizarTabelaIbge()
+{
+    const std::optional<Planilha> planilha = escolherPlanilha(QStringLiteral("selecione a planilha"));
+    if (!planilha)
+        return;
+    cdsAuxCadastro.close();
+    cdsAuxCadastro.setCommandText(QStringLiteral(" select cod_ibge, cidade , uf from cidades "));
+    cdsAuxCadastro.open();
+    QSet<QString> existentes;
+    for (cdsAuxCadastro.first(); !cdsAuxCadastro.eof(); cdsAuxCadastro.next())
+        existentes.insert(cdsAuxCadastro.text(QStringLiteral("COD_IBGE")));
+    cdsAuxCadastro.close();
+    TCadastro().pAbrirCadastro(cdsCidades, QString(), QStringLiteral("-1"), QStringLiteral("I"));
+
+    ui::StatusWindow status(QStringLiteral("Aguarde... "));
+    status.setMaximum(kFimDoIndicador);
+    // Nothing of this run is stored before the end, so the next free ID stays
+    // what it was: it is read once, and the count of added rows keeps the new
+    // IDs apart.
+    std::int64_t proximoId = 0;
+    std::int64_t adicionadas = 0;
+    qint64 lidas = 0;
+    for (int linha = 3; !trimBlanks(planilha->texto(linha, 2)).isEmpty(); ++linha) {
+        const QString codigo = planilha->texto(linha, 2);
+        if (!existentes.contains(codigo)) {
+            if (proximoId == 0)
+                proximoId = TGerarCodigos().fGeraCodigo(QStringLiteral("cidades"), QStringLiteral("Id"));
+            if (proximoId == 0) {  // the generator has reported why
+                cdsCidades.cancelUpdates();
+                cdsCidades.close();
+                return;
+            }
+            cdsCidades.append();
+            cdsCidades.setValue(QStringLiteral("ID"), proximoId + adicionadas);
+            cdsCidades.setValue(QStringLiteral("COD_IBGE"), codigo);
+            cdsCidades.setValue(QStringLiteral("CIDADE"), maiusculas(fTiraAcentos(planilha->texto(linha, 3))));
+            cdsCidades.setValue(QStringLiteral("UF"), planilha->texto(linha, 1));
+            cdsCidades.post();
+            ++adicionadas;
+        }
+        status.setPosition(++lidas);
+    }
+    TCadastro().fGravaRegistros(cdsCidades);
+}
+
+void TdmCadastro::BuscarCep(const QString& vCEP)
+{
+    const ResultadoCep resultado = consultarCep(vCEP);
+    xEndereco.clear();
+    xBairro.clear();
+    xCidade.clear();
+    xUf.clear();
+    if (!resultado.falha.isEmpty())
+        sharedMessages().error(resultado.falha);
+    // The last address decides, as the suite has always done.
+    for (const EnderecoCep& endereco : resultado.enderecos) {
+        xEndereco = maiusculas(endereco.tipoLogradouro) + QLatin1Char(' ') + maiusculas(endereco.logradouro);
+        xBairro = maiusculas(endereco.bairro);
+        xCidade = maiusculas(fRemoveAcento(endereco.municipio));
+        xUf = maiusculas(endereco.uf);
+    }
+}
