@@ -289,59 +289,47 @@ TEST_F(ImportaNotaAgrupadaTest, TheTaxSituationFallsBackFromTheProductToTheOpera
     }
 }
 
-TEST_F(ImportaNotaAgrupadaTest, ARefusedSaveStoresNoneOfInvoiceMarksAndLinksAndTellsWhy)
-{
-    struct Caso
-    {
-        const char* name;
-        const char* restricao;
-    };
-    const std::vector<Caso> casos = {
-        {"cabeçalho recusado", "ALTER TABLE NOTAS ADD CONSTRAINT CK_TESTE_NOTA CHECK (CODCAD <> 7)"},
-        {"item recusado", "ALTER TABLE ITENS_NF ADD CONSTRAINT CK_TESTE_ITEM CHECK (COD_PRO <> 'P')"},
-        // Refused after the invoice and the marks were written in the transaction.
-        {"vínculo recusado", "ALTER TABLE NOTASAUX ADD CONSTRAINT CK_TESTE_AUX CHECK (NR_PEDIDO <> '000202')"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.name);
-        TempDatabase banco;
-        banco.runScript(QString::fromUtf8(kFixture) + QString::fromLatin1(c.restricao) + QStringLiteral(";\n"));
-        ASSERT_TRUE(conexao.ConectaLocal(banco.path()));
-        const size_t antes = messages.messages().size();
-        marca({QStringLiteral("000201"), QStringLiteral("000202")});
-        importa();
-        nadaGravado();
-        ASSERT_EQ(messages.messages().size(), antes + 1);
-        const MessageRecorder::Message& aviso = messages.messages().back();
-        EXPECT_EQ(aviso.kind, Kind::Error);
-        EXPECT_TRUE(aviso.text.startsWith(QStringLiteral("Erro na função [fGravaRegistros]: "))) << aviso.text.toStdString();
-        EXPECT_TRUE(aviso.text.contains(QStringLiteral("CK_TESTE"))) << aviso.text.toStdString();
-        EXPECT_FALSE(conexao.FBConnection.inTransaction());
-        EXPECT_FALSE(nota.cdsNotas.active());
-    }
-}
-
-TEST_F(ImportaNotaAgrupadaTest, AnErrorInTheMiddleStoresNothingAndStillShowsTheWholeList)
+// Each case breaks one step of the import on a database of its own: a save the
+// database refuses is told with the save routine's message, any other error
+// reaches the caller; either way none of invoice, marks and links is stored.
+TEST_F(ImportaNotaAgrupadaTest, ARefusalOrAnErrorAnywhereStoresNothingAndStillShowsTheWholeList)
 {
     struct Caso
     {
         const char* name;
         const char* script;
+        bool recusa;  // refused by a save rather than raised as an error
     };
     const std::vector<Caso> casos = {
-        {"gerador de itens", "DROP PROCEDURE CRIANRITENSNF;\n"},
+        {"cabeçalho recusado", "ALTER TABLE NOTAS ADD CONSTRAINT CK_TESTE_NOTA CHECK (CODCAD <> 7);\n", true},
+        {"item recusado", "ALTER TABLE ITENS_NF ADD CONSTRAINT CK_TESTE_ITEM CHECK (COD_PRO <> 'P');\n", true},
+        // Refused after the invoice and the marks were written in the transaction.
+        {"vínculo recusado", "ALTER TABLE NOTASAUX ADD CONSTRAINT CK_TESTE_AUX CHECK (NR_PEDIDO <> '000202');\n", true},
+        {"gerador de itens", "DROP PROCEDURE CRIANRITENSNF;\n", false},
         {"marcação do pedido",
          "SET TERM ^ ;\nCREATE EXCEPTION E_TESTE 'pedido bloqueado'^\n"
          "CREATE TRIGGER T_TESTE FOR PEDIDO BEFORE UPDATE AS BEGIN"
-         " IF (NEW.NR_PEDIDO = '000202') THEN EXCEPTION E_TESTE; END^\nSET TERM ; ^\n"},
+         " IF (NEW.NR_PEDIDO = '000202') THEN EXCEPTION E_TESTE; END^\nSET TERM ; ^\n",
+         false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.name);
         TempDatabase banco;
         banco.runScript(QString::fromUtf8(kFixture) + QString::fromLatin1(c.script));
         ASSERT_TRUE(conexao.ConectaLocal(banco.path()));
+        const size_t antes = messages.messages().size();
         marca({QStringLiteral("000201"), QStringLiteral("000202")});
-        EXPECT_ANY_THROW(importa());
+        if (c.recusa) {
+            importa();
+            ASSERT_EQ(messages.messages().size(), antes + 1);
+            const MessageRecorder::Message& aviso = messages.messages().back();
+            EXPECT_EQ(aviso.kind, Kind::Error);
+            EXPECT_TRUE(aviso.text.startsWith(QStringLiteral("Erro na função [fGravaRegistros]: ")))
+                << aviso.text.toStdString();
+            EXPECT_TRUE(aviso.text.contains(QStringLiteral("CK_TESTE"))) << aviso.text.toStdString();
+        } else {
+            EXPECT_ANY_THROW(importa());
+        }
         nadaGravado();
         EXPECT_FALSE(conexao.FBConnection.inTransaction());
         EXPECT_FALSE(nota.cdsNotas.active());
