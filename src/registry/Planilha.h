@@ -18,7 +18,7 @@ public:
 // the file is refused with a message. The reference tables are a few
 // thousand rows, far below these.
 namespace limites_planilha {
-// Uncompressed bytes of one part of a .xlsx package, and bytes of a .xls.
+// Bytes of the file, and uncompressed bytes of one part of a .xlsx package.
 inline constexpr qint64 Bytes = 16 * 1024 * 1024;
 // The last row number that may hold a value.
 inline constexpr int Linhas = 100000;

@@ -3,7 +3,6 @@
 #include "registry/PlanilhaFormato.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <freexl.h>
 
@@ -69,9 +68,6 @@ QString textoDaCelula(const FreeXL_CellValue& cell)
 
 Planilha lerPlanilhaXls(const QString& caminho)
 {
-    // The reader holds the whole file and a table of all its cells.
-    if (QFileInfo(caminho).size() > limites_planilha::Bytes)
-        throw planilhaGrandeDemais(caminho, QStringLiteral("o arquivo"));
     Livro livro(caminho);
     unsigned int sheets = 0;
     if (freexl_get_info(livro.handle(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)

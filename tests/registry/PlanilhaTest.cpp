@@ -90,6 +90,13 @@ TEST(PlanilhaTest, RefusesWhatItCannotReadWithAMessage)
         file.write(bytes);
         return file.fileName();
     };
+    // Sparse: sixteen megabytes and one byte that take no room on disk.
+    auto huge = [&](const char* name, const QByteArray& signature) {
+        const QString path = write(name, signature);
+        QFile file(path);
+        EXPECT_TRUE(file.resize(16 * 1024 * 1024 + 1));
+        return path;
+    };
     struct Caso
     {
         QString caminho;
@@ -112,6 +119,8 @@ TEST(PlanilhaTest, RefusesWhatItCannotReadWithAMessage)
         {fixture("descompacta_demais.xlsx"), "grande demais para ser lida: xl/worksheets/dados.xml passa de 16 MB"},
         {fixture("tamanho_falso.xlsx"), "grande demais para ser lida: xl/worksheets/dados.xml passa de 16 MB"},
         {fixture("linhas_demais.xlsx"), "passa de 100000 linhas"},
+        {huge("enorme.xlsx", "PK\x03\x04"), "grande demais para ser lida: o arquivo passa de 16 MB"},
+        {huge("enorme.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), "grande demais para ser lida: o arquivo passa de 16 MB"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.caminho.toStdString());
