@@ -157,6 +157,11 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
         }
     } fim{pedidos, cabecalho, conexao, compondo};
 
+    // One transaction from the first statement to the last: the invoice, the
+    // marks and the links are stored together or not at all, and the lookups
+    // on the way do not each pay for a commit of their own.
+    conexao.startTransaction();
+
     // 1. The marked orders, in list order.
     pedidos.setFilter([](const RecordView& row) {
         return row.value(QStringLiteral("IMPORTA")).toText() == QLatin1String("S");
@@ -286,7 +291,6 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
               + QStringLiteral(" Pedido Cliente: ") + gPedidoCliente);
 
     // 14.-16. The invoice, the marks and the links: all stored or none.
-    conexao.startTransaction();
     if (!grava(cabecalho))
         return;
     for (const PedidoMarcado& pedido : marcados) {
