@@ -189,6 +189,33 @@ TEST_F(DmPesquisaTest, FichaCostsMultiplyTheQuantityByTheComponentsCost)
               QStringList({"2000.0000", "4.5000", "0.0000"}));
 }
 
+// Each manufacturer's item of a product shows what open orders reserve of that
+// part number for that product only.
+TEST_F(DmPesquisaTest, ManufacturersShowTheOpenReserveOfTheirPartNumberForTheProduct)
+{
+    for (const char* sql :
+         {"INSERT INTO FABRICANTES (ID, COD_PRO, NOME_PRO, NUMERO) VALUES (4, '0001', 'PARAFUSO', 'PF-2')",
+          "INSERT INTO PEDIDO (NR_INTEG, STATUS) VALUES ('0000000010', 'AB')",
+          "INSERT INTO PEDIDO (NR_INTEG, STATUS) VALUES ('0000000011', 'BX')",
+          "INSERT INTO ITENS_PD (NR_INTEG, ITEM, COD_PRO, COD_FAB, QTDE) VALUES ('0000000010', 1, '0001', 'PF-1', 4)",
+          "INSERT INTO ITENS_PD (NR_INTEG, ITEM, COD_PRO, COD_FAB, QTDE) VALUES ('0000000010', 2, '0001', 'PF-1', 1)",
+          "INSERT INTO ITENS_PD (NR_INTEG, ITEM, COD_PRO, COD_FAB, QTDE) VALUES ('0000000010', 3, '0002', 'PF-1', 9)",
+          "INSERT INTO ITENS_PD (NR_INTEG, ITEM, COD_PRO, COD_FAB, QTDE) VALUES ('0000000011', 1, '0001', 'PF-2', 7)"})
+        conexao.FBConnection.execute(QString::fromUtf8(sql));
+
+    CachedDataSet& fabricantes = pesquisa.cdsPesqFabricante;
+    for (const QString& param : fabricantes.paramNames())
+        fabricantes.setParam(param, QStringLiteral("0001"));
+    fabricantes.open();
+    QStringList reservas;
+    for (fabricantes.first(); !fabricantes.eof(); fabricantes.next())
+        reservas << fabricantes.text(QStringLiteral("NUMERO")).trimmed() + QLatin1Char(':')
+                        + QString::number(fabricantes.text(QStringLiteral("SALDO_RESERVA")).toDouble());
+    reservas.sort();
+    EXPECT_EQ(reservas, QStringList({"PF-1:5", "PF-2:0"}));
+    EXPECT_EQ(fabricantes.paramNames().size(), 2);
+}
+
 // --- general registry search ----------------------------------------------
 
 struct Geral
