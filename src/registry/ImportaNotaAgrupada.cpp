@@ -167,9 +167,8 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
         return row.value(QStringLiteral("IMPORTA")).toText() == QLatin1String("S");
     });
     std::vector<PedidoMarcado> marcados;
-    for (pedidos.first(); !pedidos.eof(); pedidos.next()) {
+    for (pedidos.first(); !pedidos.eof(); pedidos.next())
         marcados.push_back({pedidos.text(QStringLiteral("NR_PEDIDO")), pedidos.value(QStringLiteral("NR_INTEG"))});
-    }
 
     // 2. Their items added up per product.
     const bool semBonificacao = sim("VENDAS", "BONIFICACAO");
@@ -195,6 +194,7 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
     }
     aux.close();
     if (agrupados.empty()) {
+        conexao.rollback();  // nothing was written; no transaction waits on the box
         sharedMessages().information(
             QStringLiteral("Os pedidos marcados não têm itens a faturar. Nenhuma nota foi gerada."));
         return;
