@@ -237,15 +237,16 @@ TEST_F(NotaPedidoTest, TheInvoiceTotalMustAgreeWithTheOrderWhenTheCheckIsOn)
         const char* totDesc;
         const char* vlrTotNf;
         bool esperado;
+        int leituras;  // statements sent: the switch, then the order when there is one to read
     };
     const std::vector<Case> cases = {
-        {"check off", "NAO", "000101", "0", "1", true},
-        {"equal after the discount", "SIM", "000101", "10.00", "90.00", true},
-        {"one cent apart", "SIM", "000101", "10.00", "90.01", false},
-        {"missing order reads 0", "SIM", "999999", "0", "0", true},
-        {"missing order, invoice with value", "SIM", "999999", "0", "5", false},
-        {"no order number", "SIM", "", "0", "0", false},
-        {"blank order number", "SIM", "   ", "0", "0", false},
+        {"check off", "NAO", "000101", "0", "1", true, 1},
+        {"equal after the discount", "SIM", "000101", "10.00", "90.00", true, 2},
+        {"one cent apart", "SIM", "000101", "10.00", "90.01", false, 2},
+        {"missing order reads 0", "SIM", "999999", "0", "0", true, 2},
+        {"missing order, invoice with value", "SIM", "999999", "0", "5", false, 2},
+        {"no order number", "SIM", "", "0", "0", false, 1},
+        {"blank order number", "SIM", "   ", "0", "0", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,7 +254,9 @@ TEST_F(NotaPedidoTest, TheInvoiceTotalMustAgreeWithTheOrderWhenTheCheckIsOn)
         config("NOTAS", "VERIFICARVLRPEDIDO", c.verificar);
         cabecalho(c.totDesc, c.vlrTotNf);
         const size_t antes = messages.messages().size();
+        const int enviados = conexao.FBConnection.activity().statements;
         EXPECT_EQ(nota.fVerificaTotalPedido(QString::fromLatin1(c.nrPedido)), c.esperado);
+        EXPECT_EQ(conexao.FBConnection.activity().statements - enviados, c.leituras);
         const std::vector<MessageRecorder::Message> novas(messages.messages().begin() + long(antes),
                                                           messages.messages().end());
         if (c.esperado)
