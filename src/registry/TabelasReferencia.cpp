@@ -40,6 +40,14 @@ std::optional<Planilha> escolherPlanilha(const QString& avisoAoCancelar)
     return lerPlanilha(caminho);
 }
 
+// The list with its statement replaced, read afresh.
+void carregar(CachedDataSet& lista, const QString& sql)
+{
+    lista.close();
+    lista.setCommandText(sql);
+    lista.open();
+}
+
 } // namespace
 
 void TdmCadastro::AtualizarTabelaCest()
@@ -47,9 +55,7 @@ void TdmCadastro::AtualizarTabelaCest()
     const std::optional<Planilha> planilha = escolherPlanilha(QStringLiteral("Selecione a planilha"));
     if (!planilha)
         return;
-    cdsAuxCadastro.close();
-    cdsAuxCadastro.setCommandText(QStringLiteral(" select CEST,NCM,DESCRICAO from TAB_CEST "));
-    cdsAuxCadastro.open();
+    carregar(cdsAuxCadastro, QStringLiteral(" select CEST,NCM,DESCRICAO from TAB_CEST "));
 
     ui::StatusWindow status(QStringLiteral("Aguarde... "));
     status.setMaximum(kFimDoIndicador);
@@ -70,9 +76,7 @@ void TdmCadastro::AtualizarTabelaIbge()
     const std::optional<Planilha> planilha = escolherPlanilha(QStringLiteral("selecione a planilha"));
     if (!planilha)
         return;
-    cdsAuxCadastro.close();
-    cdsAuxCadastro.setCommandText(QStringLiteral(" select cod_ibge, cidade , uf from cidades "));
-    cdsAuxCadastro.open();
+    carregar(cdsAuxCadastro, QStringLiteral(" select cod_ibge, cidade , uf from cidades "));
     QSet<QString> existentes;
     for (cdsAuxCadastro.first(); !cdsAuxCadastro.eof(); cdsAuxCadastro.next())
         existentes.insert(cdsAuxCadastro.text(QStringLiteral("COD_IBGE")));
