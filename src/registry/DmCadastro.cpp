@@ -20,18 +20,17 @@ TdmCadastro* dmCadastro = nullptr;
 namespace {
 
 // A registry list reads the columns of one table's rows whose key column
-// equals the parameter of the same name; writtenBy is the table's primary key.
+// equals the parameter of the same name.
 struct RegistryList
 {
     CachedDataSet TdmCadastro::*list;
     const char* table;
     const char* key;
-    const char* writtenBy;
     const char* columns;  // in the order read; "*" for all
 };
 
 const RegistryList kRegistryLists[] = {
-    {&TdmCadastro::cdsCadGeral, "CADASTRO", "CODCAD", "CODCAD",
+    {&TdmCadastro::cdsCadGeral, "CADASTRO", "CODCAD",
      "CODCAD, NOME, FANTASIA, ENDERECO, NUMERO, ENDCOMPL, BAIRRO, CIDADE, COD_IBGE, UF, CEP, TELEFONE, "
      "CELULAR, FAX, EMAIL, WEBSITE, CNPJ, IE, IM, DATA, TIPO, TP_JUR, ATIVIDADE, LIMITE_CRED, CLASFIC, "
      "SUFRAMA, NR_INTEG, COD_TRANS, NOME_TRANS, PERC_COMI, PERC_DESC, NR_PARCELAS, COND_PGTO, "
@@ -40,31 +39,31 @@ const RegistryList kRegistryLists[] = {
      "CODPLCONTA, CODCENTROCUST, SEQU_ROTA, COD_EMBALAGEM, SIMPLES, OBS, CODGRUPOCAD, INDFINAL, "
      "CODBANCO, CODEMP, DATANASC, CODEMP_FINAN, CODEAN, CODEANCOBRA, ESPECIAL, CODSEPARADOR, "
      "TIPO_DESC, CNAE"},
-    {&TdmCadastro::cdsUsuarios, "USUARIO", "CODUSUARIO", "CODUSUARIO",
+    {&TdmCadastro::cdsUsuarios, "USUARIO", "CODUSUARIO",
      "CODUSUARIO, NOME, SENHA, ADM, EXC, CADASTRO, VENDAS, COMPRAS, ESTOQUE, PAGAR, RECEBER, CAIXA, "
      "SALDOCAIXA, RELATORIOS, VERCUSTO, DESCCAIXA, LIBFINPD, LIBNFPD, SISTEMA, ALT, VISUAL, RELAT, "
      "CANCEL"},
-    {&TdmCadastro::cdsBancos, "BANCOS", "ID", "ID",
+    {&TdmCadastro::cdsBancos, "BANCOS", "ID",
      "ID, CODBANCO, NOMEBANCO, COD_AGEN, NOME_AGEM, CONTA, ENDERECO, BAIRRO, CIDADE, UF, TELEFONE, "
      "GERENTE, NUM_INICIO, NUM_FIM, PROX_NUM, JUROS, MULTA, DESCONTO, ACRESCIMO, IMG_CODBARRA, "
      "ARQ_LOGO, DEMONSTRATIVO, MARG_SUPERIOR, COD_CEDENTE, LICENCA, NR_INTEG, INST_CAIXA, MSG1, MSG2, "
      "MSG3, MSG4, MSG5, NR_SEQUENCIA, DADOCONFIG1, NUMBANCO, ESPECIEDOC, CARTEIRA, TAXACOBRANCA, "
      "CAM_LAYOUT_BOL, CNPJ, CAM_REMESSA, CODIGOTRANSMI, NR_REMESSA, CODEMPRESA, DIASCOBRANCA"},
-    {&TdmCadastro::cdsParam, "PARAMETROS", "ID", "ID", "ID, CHAVE, DESCRICAO, CODIGO, OBSERVACAO"},
-    {&TdmCadastro::cdsVeiculos, "VEICULOS", "ID", "ID",
+    {&TdmCadastro::cdsParam, "PARAMETROS", "ID", "ID, CHAVE, DESCRICAO, CODIGO, OBSERVACAO"},
+    {&TdmCadastro::cdsVeiculos, "VEICULOS", "ID",
      "ID, COD_CLI, NOME_CLI, PLACA, ANO_FABR, ANO_MOD, MODELO, COR, MOTORISTA, MARCA, OBS, CHASSIS, "
      "CATEGORIA, KM, NOME_SEGURO, NOM_CORRETORA, FONE_CORRETORA, NR_APOLICE, DT_VIGEN"},
-    {&TdmCadastro::cdsCidades, "CIDADES", "ID", "ID", "ID, COD_IBGE, CIDADE, UF"},
-    {&TdmCadastro::cdsBairros, "BAIRROS", "IDBAIRRO", "IDBAIRRO",
+    {&TdmCadastro::cdsCidades, "CIDADES", "ID", "ID, COD_IBGE, CIDADE, UF"},
+    {&TdmCadastro::cdsBairros, "BAIRROS", "IDBAIRRO",
      "IDBAIRRO, BAIRRO, CIDADE, CEP, UF, VALOR_A, TAXA_A"},
-    {&TdmCadastro::cdsClassCliente, "CLASCLI", "ID", "ID", "ID, CLASS, TIPO, MSG"},
-    {&TdmCadastro::cdsICMS, "ICMS", "ID", "UF",
+    {&TdmCadastro::cdsClassCliente, "CLASCLI", "ID", "ID, CLASS, TIPO, MSG"},
+    {&TdmCadastro::cdsICMS, "ICMS", "ID",
      "ID, UF, NOME, ICMS_EMIS, ICMS_ENTR, ICMS_CRED, IVA, CFOP, ICMS_INT, FCP"},
-    {&TdmCadastro::cdsCFOP, "CFOP", "CODIGO", "CODIGO",
+    {&TdmCadastro::cdsCFOP, "CFOP", "CODIGO",
      "CODIGO, DESCRICAO, IPI, IPI_B_ICMS, ICMS, VENDAS, STATUS, PIS, COFINS, IRLP, CSLL, ICMS_SUB, "
      "TRIB_ICMS, ICMS_CRED, ISS, CST_PIS, CST_COFINS, INTEGRADO, FCP_ST, CFOP_E, ID_OBSNF"},
-    {&TdmCadastro::cdsGrupoProdutos, "GRUPOPROD", "ID", "ID", "ID, CODIGO, NOME, PERC_COMI, TIPO"},
-    {&TdmCadastro::cdsProduto, "PRODUTO", "ID", "ID",
+    {&TdmCadastro::cdsGrupoProdutos, "GRUPOPROD", "ID", "ID, CODIGO, NOME, PERC_COMI, TIPO"},
+    {&TdmCadastro::cdsProduto, "PRODUTO", "ID",
      "ID, CODIGO, ESTOQUE_MIM, COD_BARRA, COD_REDUZ, DESCRICAO, DESCR_REDUZ, IPI, PC_CUSTO, PESO_LIQ, "
      "PESO_BRUTO, PRECO, SALDO, TIPO_PROD, UNIDADE, ULT_PCCUSTO, NCM, ORIGEM, TRIB_ICMS, MARCA, "
      "MODELO, LOCALIZACAO, OBS, REDU7, REDU12, REDU18, PERC_ICMS, MARG_CONTR, COMISSAO, COD_GRUPO, "
@@ -73,72 +72,73 @@ const RegistryList kRegistryLists[] = {
      "RESERVA, NR_INTEG, TIPO_ALIQ, ATIVO, SEQUENCIA, CODANP, COD_CATEGORIA, IMPOSTO, QTDE_CAIXA, "
      "CFOPSAT, TRIB_ICMS_SAT, CEST, PERC_DESC, CUSTO_MEDIO, PERC_ICMS_SAT, APLICACAO, PRECO_ATACADO, "
      "COD_BENEFICIO, CAPACIDADE, QTDE_MINVENDAS, PRAZO_VALIDADE"},
-    {&TdmCadastro::cdsFabricante, "FABRICANTES", "ID", "ID",
+    {&TdmCadastro::cdsFabricante, "FABRICANTES", "ID",
      "ID, ID_PRO, COD_PRO, NOME_PRO, PRECO, SALDO, MARCA, NUMERO, CUSTO, DATA_CUSTO, DATA_PRECOV, "
      "RESERVA, COD_BARRA"},
-    {&TdmCadastro::cdsServico, "SERVICO", "CODIGO", "CODIGO",
+    {&TdmCadastro::cdsServico, "SERVICO", "CODIGO",
      "CODIGO, NOME, PRECO, OBSERVACAO, PERC_COMI, COD_GRUPO, MOD_ISS, LISTSERV, RET_ISS, RET_PIS, "
      "RET_COF, RET_IR, RET_CS, RET_INSS, MOD_PIS, MOD_COFIN, CFOP"},
-    {&TdmCadastro::cdsGrupoServ, "GRUPOSERV", "ID", "ID", "ID, CODIGO, NOME, PERC_COMI"},
-    {&TdmCadastro::cdsListaServ, "LISTASERV", "ID", "ID", "ID, CODIGO, DESCRICAO"},
-    {&TdmCadastro::cdsProdCliente, "PRODCLIENTE", "ID", "ID",
+    {&TdmCadastro::cdsGrupoServ, "GRUPOSERV", "ID", "ID, CODIGO, NOME, PERC_COMI"},
+    {&TdmCadastro::cdsListaServ, "LISTASERV", "ID", "ID, CODIGO, DESCRICAO"},
+    {&TdmCadastro::cdsProdCliente, "PRODCLIENTE", "ID",
      "ID, COD_CLIENTE, ID_PROD, COD_PROD, NOME_PROD, PRECO_PROD, PRECO_CLI, COD_FAB, EMBALADO, ATIVO"},
-    {&TdmCadastro::cdsProdForn, "PRODUTOFORN", "CODFORNECEDOR", "ID",
+    {&TdmCadastro::cdsProdForn, "PRODUTOFORN", "CODFORNECEDOR",
      "CODFORNECEDOR, CODPRODUTOFORN, CODIGONOSSOPRODUTO, ID, COD_BARRA"},
-    {&TdmCadastro::cdsObsPro, "OBSPRO", "ID", "ID", "ID, COD_PRO, OBS"},
-    {&TdmCadastro::cdsProdConj, "CONJUGADOS", "ID", "ID", "CODIGO, COD_PRO, DESCR_PROD, QTDE, PC_CUSTO, TIPO, ID"},
-    {&TdmCadastro::cdsMP_PROD, "MP_PROD", "COD_PRO", "ID", "*"},
-    {&TdmCadastro::cdsCadRota, "CAD_ROTA", "ID", "ID", "ID, DESCRICAO, ID_VEICULO, DESC_LINHA, EMBALADO, COD_TRANS"},
-    {&TdmCadastro::cdsContrato, "CONTRATO", "IDCONTRATO", "IDCONTRATO", "*"},
-    {&TdmCadastro::cdsFichaMatPrima, "MP_PROD", "ID", "ID",
+    {&TdmCadastro::cdsObsPro, "OBSPRO", "ID", "ID, COD_PRO, OBS"},
+    {&TdmCadastro::cdsProdConj, "CONJUGADOS", "ID", "CODIGO, COD_PRO, DESCR_PROD, QTDE, PC_CUSTO, TIPO, ID"},
+    {&TdmCadastro::cdsMP_PROD, "MP_PROD", "COD_PRO", "*"},
+    {&TdmCadastro::cdsCadRota, "CAD_ROTA", "ID", "ID, DESCRICAO, ID_VEICULO, DESC_LINHA, EMBALADO, COD_TRANS"},
+    {&TdmCadastro::cdsContrato, "CONTRATO", "IDCONTRATO", "*"},
+    {&TdmCadastro::cdsFichaMatPrima, "MP_PROD", "ID",
      "COD_PRO, QTDE, UNID, DIVISOR, TIPO_PROD, CUSTO, DESCR_MP, COD_MP, TIPO, INT_ET, ID"},
-    {&TdmCadastro::cdsFichaCj, "CONJUGADOS", "ID", "ID", "CODIGO, COD_PRO, DESCR_PROD, QTDE, PC_CUSTO, TIPO, ID"},
-    {&TdmCadastro::cdsProdAux, "PROD_AUX", "COD_PRO", "ID",
+    {&TdmCadastro::cdsFichaCj, "CONJUGADOS", "ID", "CODIGO, COD_PRO, DESCR_PROD, QTDE, PC_CUSTO, TIPO, ID"},
+    {&TdmCadastro::cdsProdAux, "PROD_AUX", "COD_PRO",
      "ID, COD_PRO, CUSTO_FIXO, CAPAC_PROD, VR_CUSTOF, CUSTO_MP, CUSTO_CJ, CUSTO_TOT, MARG_CONTR, "
      "PR_SUG_VD, CODCUSTO_FIXO"},
-    {&TdmCadastro::cdsCustoFixo, "CUSTOFIXO", "CODIGO", "CODIGO", "CODIGO, DESCRICAO, CUSTO_TOTAL"},
-    {&TdmCadastro::cdsTabSubs, "TABSUBS", "ID", "ID", "COD_PRO, UF, IVA, ID, IVA_S"},
-    {&TdmCadastro::cdsCadEmbalagem, "EMBALAGENS", "CODIGO", "CODIGO", "CODIGO, DESCRICAO"},
-    {&TdmCadastro::cdsCadProdEmbala, "EMBALAGENSPROD", "CODIGO", "CODIGO",
+    {&TdmCadastro::cdsCustoFixo, "CUSTOFIXO", "CODIGO", "CODIGO, DESCRICAO, CUSTO_TOTAL"},
+    {&TdmCadastro::cdsTabSubs, "TABSUBS", "ID", "COD_PRO, UF, IVA, ID, IVA_S"},
+    {&TdmCadastro::cdsCadEmbalagem, "EMBALAGENS", "CODIGO", "CODIGO, DESCRICAO"},
+    {&TdmCadastro::cdsCadProdEmbala, "EMBALAGENSPROD", "CODIGO",
      "CODIGO, COD_EMBALAGEM, COD_PRO, COD_BARRA"},
-    {&TdmCadastro::cdsImagens, "CADIMAGENS", "ID", "ID", "ID, CAMINHO, NOME, TIPO, NR_INTEG"},
-    {&TdmCadastro::cdsGrupoCad, "GRUPOCAD", "ID", "ID", "ID, DESCRICAO"},
-    {&TdmCadastro::cdsCadSetor, "SETOR", "ID", "ID", "ID, DESCRICAO"},
-    {&TdmCadastro::cdsConfigPesq, "PESQUISAS", "NOME_PESQUISA", "ID",
+    {&TdmCadastro::cdsImagens, "CADIMAGENS", "ID", "ID, CAMINHO, NOME, TIPO, NR_INTEG"},
+    {&TdmCadastro::cdsGrupoCad, "GRUPOCAD", "ID", "ID, DESCRICAO"},
+    {&TdmCadastro::cdsCadSetor, "SETOR", "ID", "ID, DESCRICAO"},
+    {&TdmCadastro::cdsConfigPesq, "PESQUISAS", "NOME_PESQUISA",
      "ID, NOME_PESQUISA, TABELA, CAMPO, NOMECAMPO, CHAVEP, CHAVEE, CAMPOCHAVEE, TELA, PESQ, "
      "TABELACHAVEE, TIPOPESQ"},
-    {&TdmCadastro::cdsCadContato, "CONTATO", "CODCAD", "CODCONTATO",
+    {&TdmCadastro::cdsCadContato, "CONTATO", "CODCAD",
      "CODCONTATO, NOME, NOMECAD, CODCAD, FONE, CEL, EMAIL, DATA, DATANASC, CARGO, SETOR, USUARIO, "
      "SENHA"},
-    {&TdmCadastro::cdsCredito, "CREDITO", "ID", "ID", "ID, COD_CLI, DATA, VALOR, NR_INTEG, E_S, NR_PEDIDO"},
-    {&TdmCadastro::cdsCadUnVendas, "UNVENDA", "COD_PRO", "ID", "ID, COD_PRO, SIGLA, DESCRICAO, QTDE"},
-    {&TdmCadastro::cdsFormaPgto, "FORMAPGTO", "COD_PGTO", "ID",
+    {&TdmCadastro::cdsCredito, "CREDITO", "ID", "ID, COD_CLI, DATA, VALOR, NR_INTEG, E_S, NR_PEDIDO"},
+    {&TdmCadastro::cdsCadUnVendas, "UNVENDA", "COD_PRO", "ID, COD_PRO, SIGLA, DESCRICAO, QTDE"},
+    {&TdmCadastro::cdsFormaPgto, "FORMAPGTO", "COD_PGTO",
      "ID, COD_PGTO, DESCRICAO, PERC_JURO, PERC_DESCONTO, QTDE, PRAZO, ATIVAR, STATUS, TIPO, CODCAIXA, "
      "LCTOCAIXA, SANGRIA_A, LCTO_CR, DEBITO, COD_PLCONTA, CODCCUSTO, LCTO_CRED, CNPJ_CREDENCIADO, "
      "TIPO_INTEGRACARTAO, BANDEIRA_CARTAO, CODPGTO_NF"},
-    {&TdmCadastro::cdsSegmentoCad, "SEGMENTO_CAD", "ID", "ID", "DESCRICAO, COD_SEGMENTO, ID"},
-    {&TdmCadastro::cdsCadAux, "CADASTRO_AUX", "CODCAD", "ID",
+    {&TdmCadastro::cdsSegmentoCad, "SEGMENTO_CAD", "ID", "DESCRICAO, COD_SEGMENTO, ID"},
+    {&TdmCadastro::cdsCadAux, "CADASTRO_AUX", "CODCAD",
      "ID, CODCAD, F_VISITA, COD_SUPERVISOR, COD_GERENTE, COD_INDICACAO"},
-    {&TdmCadastro::cdsEnderecos, "ENDERECOS", "ID", "ID",
+    {&TdmCadastro::cdsEnderecos, "ENDERECOS", "ID",
      "ID, COD_CLI, ENDERECO, NUMERO, BAIRRO, CIDADE, COD_IBGE, UF, CEP, TIPO, COMPLEMENTO, OBS, NOME, "
      "COD_CONTATO"},
-    {&TdmCadastro::cdsObsNF, "OBS_NF", "ID", "ID", "ID, DADOS, MSG, COD_CFOP, DESC_CFOP"},
-    {&TdmCadastro::cdsCadMarcas, "MARCAS", "ID", "ID", "ID, DESCRICAO"},
-    {&TdmCadastro::cdsCadModelos, "MODELOS", "ID_MARCA", "ID", "ID, ID_MARCA, DESCRICAO"},
-    {&TdmCadastro::cdsEmpresa, "EMPRESA", "CODEMPRESA", "CODEMPRESA", "*"},
-    {&TdmCadastro::cdsContato, "CONTATO", "CODCONTATO", "CODCONTATO",
+    {&TdmCadastro::cdsObsNF, "OBS_NF", "ID", "ID, DADOS, MSG, COD_CFOP, DESC_CFOP"},
+    {&TdmCadastro::cdsCadMarcas, "MARCAS", "ID", "ID, DESCRICAO"},
+    {&TdmCadastro::cdsCadModelos, "MODELOS", "ID_MARCA", "ID, ID_MARCA, DESCRICAO"},
+    {&TdmCadastro::cdsEmpresa, "EMPRESA", "CODEMPRESA", "*"},
+    {&TdmCadastro::cdsContato, "CONTATO", "CODCONTATO",
      "CODCONTATO, NOME, NOMECAD, CODCAD, FONE, CEL, EMAIL, DATA, DATANASC, CARGO, SETOR, USUARIO, "
      "SENHA, RG, CPF, RAMAL, TIPOCONTATO"},
 };
 
 // Lists whose statement is more than one table's rows by a key: a condition
 // of their own, a joined column shown only, a parameter named otherwise.
+// A joined list locates its rows by ID alone: the joined column is no column
+// of the table written.
 struct OtherList
 {
     CachedDataSet TdmCadastro::*list;
     const char* statement;
-    const char* writtenBy;
-    const char* updateTable;  // the one table written, for joined lists
+    const char* updateTable;  // the one table written, for joined lists (by ID)
     const char* displayOnly;  // the joined column
 };
 
@@ -146,33 +146,36 @@ const OtherList kOtherLists[] = {
     {&TdmCadastro::cdsMatPrima,
      "select ID, CODIGO, DESCRICAO, COD_GRUPO, UNIDADE, SALDO, ULT_PCCUSTO, LOCALIZACAO, PC_CUSTO, IPI, "
      "TIPO_PROD, ATIVO, OBS from PRODUTO where ID = :ID and (TIPO_PROD <> 'PR' or TIPO_PROD is null)",
-     "ID", nullptr, nullptr},
+     nullptr, nullptr},
     // A code whose product is gone is still listed, to be corrected or removed.
     {&TdmCadastro::cdsCodigoForn,
      "select T.ID, T.COD_CLI, T.COD_PRO, T.COD_PROFORN, P.DESCRICAO, T.COD_BARRAFORN from TABPRODFORN T "
      "left join PRODUTO P on T.COD_PRO = P.CODIGO where T.COD_CLI = :COD_CLI",
-     "ID", "TABPRODFORN", "DESCRICAO"},
+     "TABPRODFORN", "DESCRICAO"},
     {&TdmCadastro::cdsFornecedor,
      "select F.ID, F.COD_PRO, F.COD_FORN, C.NOME from FORN_PRODUTOS F "
      "inner join CADASTRO C on F.COD_FORN = C.CODCAD where F.COD_PRO = :COD_PRO",
-     "ID", "FORN_PRODUTOS", "NOME"},
+     "FORN_PRODUTOS", "NOME"},
     {&TdmCadastro::cdsCadFaltas,
      "select NR_REQ, HORA, DATA_EMI, DATA_ENTRE, COD_PRO, COD_FABR, DESCRICAO, UNID, QTDE, PC_CUSTO, STATUS, "
      "NR_INTIT, NR_INTEG, OBS from FALTA where NR_REQ = :NR_INTEG",
-     "NR_INTIT", nullptr, nullptr},
+     nullptr, nullptr},
     {&TdmCadastro::cdsAtuProduto,
      "select ID, CODIGO, DESCRICAO, UNIDADE, PC_CUSTO, PRECO, ORIGEM, TRIB_ICMS, CFOP, CFOPSAT, TRIB_ICMS_SAT, NCM "
      "from PRODUTO",
-     "ID", nullptr, nullptr},
+     nullptr, nullptr},
     {&TdmCadastro::cdsConfigMenu,
      "select ID, NOMECAMPO, DESCRICAO, VERSAOA, VERSAOB, VERSAOC, VERSAOD, VERSAOCUSTOM, TELA from MENUCONFIG "
      "order by ID",
-     "ID", nullptr, nullptr},
+     nullptr, nullptr},
 };
 
-QStringList keyList(const char* writtenBy)
+// Where the list's statement joins a column in, a row is found again by its
+// ID alone. Every other list finds it by the values its columns had when read,
+// so a row another workstation changed meanwhile is refused, not overwritten.
+void locaPorId(CachedDataSet& list)
 {
-    return QString::fromLatin1(writtenBy).split(QStringLiteral(", "));
+    list.setKeyFields({QStringLiteral("ID")});
 }
 
 // The next value of a table's ID for fGravaNumerado: null when the generator
@@ -247,35 +250,24 @@ TdmCadastro::TdmCadastro() : ConnectedModule("TdmCadastro")
         CachedDataSet& list = this->*r.list;
         list.setCommandText(QStringLiteral("select %1 from %2 where %3 = :%3")
                                 .arg(QLatin1String(r.columns), QLatin1String(r.table), QLatin1String(r.key)));
-        m_keyFields.emplace_back(&list, keyList(r.writtenBy));
+        own(list);
     }
     for (const OtherList& o : kOtherLists) {
         CachedDataSet& list = this->*o.list;
         list.setCommandText(QString::fromLatin1(o.statement));
-        if (o.updateTable)
+        if (o.updateTable) {
             list.setUpdateTable(QString::fromLatin1(o.updateTable));
+            locaPorId(list);
+        }
         if (o.displayOnly)
             list.setDisplayOnly(QString::fromLatin1(o.displayOnly));
-        m_keyFields.emplace_back(&list, keyList(o.writtenBy));
-    }
-    for (auto& [list, keys] : m_keyFields) {
-        const_cast<CachedDataSet*>(list)->setKeyFields(keys);
-        own(*const_cast<CachedDataSet*>(list));
+        own(list);
     }
     for (CachedDataSet* list : {&cdsAuxCadastro, &cdsAux, &cdsPesqcontrato})
         own(*list);
     perguntaAoRecusar(cdsGrupoProdutos, QStringLiteral("grupos de produtos"));
     // Every dataset starts closed, whatever state its layout left it in.
     fDesativaCDS(*this);
-}
-
-QStringList TdmCadastro::keyFieldsOf(const CachedDataSet& list) const
-{
-    for (const auto& [owned, keys] : m_keyFields) {
-        if (owned == &list)
-            return keys;
-    }
-    return {};
 }
 
 QString TdmCadastro::fCadastrar(CachedDataSet& vCds, const QString& vDescricao, const QString& vUnid,

@@ -19,9 +19,10 @@ extern TdmCadastro* dmCadastro;
 
 // The registry screens' editable lists, one per registry, each reading the
 // rows of its table whose key column equals its single parameter, and the
-// operations that create registry rows directly. Every list writes its rows
-// back by its table's primary key (keyFieldsOf), not by the values read, so a
-// row is found again whatever its decimals or padding looked like.
+// operations that create registry rows directly. A list finds a row it writes
+// back by the values its columns had when read (a row changed meanwhile by
+// another workstation is refused, not overwritten); only the joined lists,
+// whose statement shows a column of another table, find it by ID.
 class TdmCadastro : public ConnectedModule<TdmCadastro, dmCadastro>
 {
 public:
@@ -146,12 +147,6 @@ public:
     QString xCidade;
     QString xUf;
 
-    // The columns that locate a row of a list when its changes are written;
-    // empty for the lists with no statement of their own.
-    QStringList keyFieldsOf(const CachedDataSet& list) const;
-
-private:
-    std::vector<std::pair<const CachedDataSet*, QStringList>> m_keyFields;
 };
 
 // QTDE of a raw material: the value's shortest decimal form (15 significant

@@ -175,31 +175,60 @@ TEST_F(DmCadastroTest, ListsReadTheirColumnsInOrder)
     }
 }
 
-// A list that located rows by anything but its table's primary key could
-// change two rows at once or miss the one it means.
-TEST_F(DmCadastroTest, EveryListWritesByItsTablesPrimaryKey)
+// Another workstation stores a change to a row while a screen edits it. An
+// ordinary list finds the row by the values it read, so its save is refused
+// and the other change stays; a joined list finds it by ID and writes over.
+TEST_F(DmCadastroTest, RowChangedMeanwhileIsRefusedUnlessTheListLocatesRowsById)
 {
-    for (DataSetBase* owned : cadastro.dataSets()) {
-        auto& list = dynamic_cast<CachedDataSet&>(*owned);
-        const QStringList keys = cadastro.keyFieldsOf(list);
-        if (list.commandText().isEmpty()) {
-            EXPECT_TRUE(keys.isEmpty()) << list.name().toStdString();
-            continue;
-        }
+    exec(QStringLiteral("INSERT INTO PRODUTO (ID, CODIGO, TIPO_PROD, DESCRICAO, PRECO) "
+                        "VALUES (1, '000001', 'PR', 'ARROZ', 10)"));
+    exec(QStringLiteral("INSERT INTO TABPRODFORN (ID, COD_CLI, COD_PRO, COD_PROFORN, COD_BARRAFORN) "
+                        "VALUES (1, 10, '000001', 'A1', '111')"));
+    exec(QStringLiteral("INSERT INTO FORN_PRODUTOS (ID, COD_PRO, COD_FORN) VALUES (1, '000001', 10)"));
+    exec(QStringLiteral("INSERT INTO GRUPOPROD (ID, CODIGO, NOME) VALUES (1, '01', 'BEBIDAS')"));
+    struct Case
+    {
+        CachedDataSet TdmCadastro::*list;
+        QString key;
+        const char* keyKind;
+        const char* meanwhile;  // the other workstation's change
+        const char* edited;
+        DbValue value;
+        bool stored;
+        const char* row;  // the row in the table afterwards
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {&TdmCadastro::cdsProduto, "1", "I", "UPDATE PRODUTO SET PRECO = 12 WHERE ID = 1", "DESCRICAO", "ARROZ 5KG",
+         false, "SELECT DESCRICAO, PRECO FROM PRODUTO WHERE ID = 1", "ARROZ|12.00"},
+        {&TdmCadastro::cdsCadGeral, "10", "I", "UPDATE CADASTRO SET CIDADE = 'SANTOS' WHERE CODCAD = 10", "NOME",
+         "FORNECEDOR A LTDA", false, "SELECT NOME, CIDADE FROM CADASTRO WHERE CODCAD = 10", "FORNECEDOR A|SANTOS"},
+        {&TdmCadastro::cdsGrupoProdutos, "1", "I", "UPDATE GRUPOPROD SET PERC_COMI = 5 WHERE ID = 1", "NOME",
+         "REFRIGERANTES", false, "SELECT NOME, PERC_COMI FROM GRUPOPROD WHERE ID = 1", "BEBIDAS|5.0000"},
+        {&TdmCadastro::cdsCodigoForn, "10", "I", "UPDATE TABPRODFORN SET COD_BARRAFORN = '222' WHERE ID = 1",
+         "COD_PROFORN", "A2", true, "SELECT COD_PROFORN FROM TABPRODFORN WHERE ID = 1", "A2"},
+        {&TdmCadastro::cdsFornecedor, "000001", "", "UPDATE FORN_PRODUTOS SET COD_FORN = 12 WHERE ID = 1",
+         "COD_FORN", 11, true, "SELECT COD_FORN FROM FORN_PRODUTOS WHERE ID = 1", "11"},
+    };
+    std::vector<ui::RefusedChange> asked;
+    const ReconcileScript script([&](const ui::RefusedChange& change) {
+        asked.push_back(change);
+        return ui::ReconcileChoice::Discard;
+    });
+    for (const Case& c : cases) {
+        CachedDataSet& list = cadastro.*c.list;
         SCOPED_TRACE(list.name().toStdString());
-        ASSERT_FALSE(keys.isEmpty());
-        for (const QString& param : list.paramNames())
-            list.setParam(param, DbValue());
-        list.open();
-        const QString table = list.field(keys.first()).relation;
-        list.close();
-        const QStringList primaryKey = rows(QStringLiteral(
-            "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
-            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-            "WHERE C.RDB$RELATION_NAME = ? AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION"),
-            {table});
-        EXPECT_EQ(keys, primaryKey) << table.toStdString();
+        TCadastro().pAbrirCadastro(list, QStringLiteral("E"), c.key, QString::fromLatin1(c.keyKind));
+        exec(QString::fromLatin1(c.meanwhile));
+        list.setValue(QString::fromLatin1(c.edited), c.value);
+
+        EXPECT_EQ(fGravaRegistros(list), c.stored);
+
+        EXPECT_EQ(rows(QString::fromLatin1(c.row)), QStringList{c.expected});
+        EXPECT_FALSE(list.active());
     }
+    EXPECT_EQ(asked.size(), 1u);  // the product groups' own dialog
+    EXPECT_TRUE(messages.messages().empty());
 }
 
 TEST_F(DmCadastroTest, QuickRegistrationTakesTheNextCodeAndId)
