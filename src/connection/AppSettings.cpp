@@ -120,4 +120,10 @@ QString cepServiceUrl()
                  QStringLiteral("http://cep.republicavirtual.com.br/web_cep.php"));
 }
 
+int cashProgramBits()
+{
+    return value(QStringLiteral("Caixa"), QStringLiteral("Arquitetura"), QString()).trimmed() == QStringLiteral("64") ? 64
+                                                                                                                   : 32;
+}
+
 } // namespace app_settings

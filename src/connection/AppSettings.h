@@ -50,5 +50,8 @@ QString mailSender();
 QString mailCaFile();
 // [Cep] Url: the postal-code lookup service (República Virtual's JSON form).
 QString cepServiceUrl();
+// [Caixa] Arquitetura: 32 or 64, the bits of the suite's cash program, which
+// must load the SAT library; 32 unless it reads 64.
+int cashProgramBits();
 
 } // namespace app_settings

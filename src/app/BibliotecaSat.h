@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+
+// The check of the SAT maker's library once installed: that it is a Windows
+// library for the cash program's architecture, exports the whole SAT
+// interface, and finds every library it imports on the workstation.
+namespace biblioteca_sat {
+
+// The functions every SAT library exports.
+const QStringList& funcoesSat();
+
+struct Verificacao
+{
+    QStringList problemas;  // one plain sentence each
+    bool aprovada() const { return problemas.isEmpty(); }
+    // The problems, or the one line saying every check passed.
+    QStringList linhas() const;
+};
+
+// Reads the file at `caminho` (refusing absurd sizes) and checks it for a cash
+// program of `bitsCaixa` bits (32 or 64). Imported libraries must be system
+// libraries or lie in the library's own folder.
+Verificacao verifica(const QString& caminho, int bitsCaixa);
+
+// Windows' own libraries, which every workstation has.
+bool bibliotecaDoSistema(const QString& nome);
+
+} // namespace biblioteca_sat
