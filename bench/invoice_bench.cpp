@@ -3,12 +3,12 @@
 // timed per item; the per-item cost must not grow with the invoice. Then the
 // apply of the 2,000-item invoice against isql-fb inserting the same rows in
 // one transaction.
+#include "BenchSession.h"
 #include "BenchSupport.h"
 
 #include "business/DmNota.h"
 #include "business/DmRegras.h"
 #include "business/LibraryValues.h"
-#include "connection/DmConexao.h"
 
 #include <QTemporaryDir>
 
@@ -26,14 +26,9 @@ const QString kProducts = QStringLiteral(
     "INSERT INTO PRODUTO (ID, CODIGO, TIPO_PROD, PERC_ICMS, IMPOSTO) VALUES (1, '000001', 'PR', 12, 30);\n"
     "INSERT INTO PRODUTO (ID, CODIGO, TIPO_PROD, PERC_ICMS, IMPOSTO) VALUES (2, '000002', 'PR', 0, 10);\n");
 
-struct Session
+struct Session : LocalConnection
 {
-    explicit Session(const QString& path)
-    {
-        if (!conexao.ConectaLocal(path))
-            throw std::runtime_error("cannot connect");
-    }
-    TDmConexao conexao;
+    using LocalConnection::LocalConnection;
     TdmRegras regras;
     TdmNota nota;
 };

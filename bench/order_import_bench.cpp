@@ -3,6 +3,7 @@
 // running the same grouped select, the same inserts and updates in one
 // transaction. Then 500 orders of 40 lines: the time per order must not grow
 // with the number of orders.
+#include "BenchSession.h"
 #include "BenchSupport.h"
 
 #include "business/DmNota.h"
@@ -73,33 +74,13 @@ QString fixture(int orders)
     return sql;
 }
 
-struct Session
+struct Session : LocalConnection
 {
-    explicit Session(const QString& path)
-    {
-        if (!conexao.ConectaLocal(path))
-            throw std::runtime_error("cannot connect");
-    }
-    TDmConexao conexao;
+    using LocalConnection::LocalConnection;
     TdmRegras regras;
     TdmNota nota;
     TdmPesquisa pesquisa;
 };
-
-QString literal(const DbValue& value)
-{
-    switch (value.type()) {
-    case DbType::Null:
-        return QStringLiteral("NULL");
-    case DbType::Integer:
-    case DbType::Decimal:
-        return value.toText();
-    case DbType::Date:
-        return QLatin1Char('\'') + value.toDate().toString(Qt::ISODate) + QLatin1Char('\'');
-    default:
-        return QLatin1Char('\'') + value.toText().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    }
-}
 
 // The rows a statement reads, as inserts into a table.
 QString insertsOf(DbConnection& connection, const QString& select, const QString& table)
@@ -112,37 +93,23 @@ QString insertsOf(DbConnection& connection, const QString& select, const QString
     for (const DbRow& row : result.rows) {
         QStringList values;
         for (const DbValue& value : row)
-            values << literal(value);
+            values << sqlLiteral(value);
         script += QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);\n").arg(table, columns.join(u','), values.join(u','));
     }
     return script;
 }
 
-// The import's own grouped statement with its values written in.
-QString groupedSelect(const CachedDataSet& aux)
-{
-    QString sql = aux.commandText();
-    QStringList names = aux.paramNames();
-    // Longer names first, so that :PEDIDO1 does not eat the start of :PEDIDO12.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& name : names)
-        sql.replace(QLatin1Char(':') + name, literal(aux.param(name)), Qt::CaseInsensitive);
-    return sql + QStringLiteral(";\n");
-}
-
-// What isql-fb runs for the same import: the grouped select, then in one
-// transaction the invoice, its items, the marks and the links that ours stored.
 QString isqlScript(Session& session, const QString& path)
 {
     DbConnection& connection = session.conexao.FBConnection;
-    QString script = QStringLiteral("CONNECT '%1' USER 'SYSDBA';\n").arg(path) + groupedSelect(session.nota.cdsAux);
+    QString script = QStringLiteral("CONNECT '%1' USER 'SYSDBA';\n").arg(path) + statementWithValues(session.nota.cdsAux) + QStringLiteral(";\n");
     script += insertsOf(connection, QStringLiteral("SELECT * FROM NOTAS"), QStringLiteral("NOTAS"));
     script += insertsOf(connection, QStringLiteral("SELECT * FROM ITENS_NF ORDER BY ITEM"), QStringLiteral("ITENS_NF"));
     const DbResult marked = connection.execute(QStringLiteral("SELECT NR_PEDIDO, NR_NOTA, DT_NOTA FROM PEDIDO ORDER BY NR_PEDIDO"));
     for (const DbRow& row : marked.rows)
         script += QStringLiteral("UPDATE PEDIDO SET TIPO_NF = 'NF', NR_NOTA = %1, DT_NOTA = %2, VR_ACRESCIMO = 0"
                                  " WHERE NR_PEDIDO = %3;\n")
-                      .arg(literal(row[1]), literal(row[2]), literal(row[0]));
+                      .arg(sqlLiteral(row[1]), sqlLiteral(row[2]), sqlLiteral(row[0]));
     script += insertsOf(connection, QStringLiteral("SELECT * FROM NOTASAUX"), QStringLiteral("NOTASAUX"));
     return script + QStringLiteral("COMMIT;\n");
 }

@@ -4,17 +4,16 @@
 // search "contains" on the description over 100,000 products. Then the peak
 // memory each search adds per row it loads, measured in a child process so
 // that one search's peak does not hide the other's.
+#include "BenchSession.h"
 #include "BenchSupport.h"
 
 #include "business/DmRegras.h"
-#include "connection/DmConexao.h"
 #include "data/CachedDataSet.h"
 #include "registry/DmPesquisa.h"
 #include "ui/Messages.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -73,14 +72,9 @@ public:
     }
 };
 
-struct Session
+struct Session : LocalConnection
 {
-    explicit Session(const QString& path)
-    {
-        if (!conexao.ConectaLocal(path))
-            throw std::runtime_error("cannot connect");
-    }
-    TDmConexao conexao;
+    using LocalConnection::LocalConnection;
     TdmRegras regras;
     TdmPesquisa pesquisa;
 };
@@ -106,38 +100,6 @@ int expectedRows(Search search)
     return (search == Search::Parties ? kParties : kProducts) / kFound;
 }
 
-QString sqlLiteral(const DbValue& value)
-{
-    if (value.isNull())
-        return QStringLiteral("NULL");
-    QString text = value.toText();
-    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
-// The statement the list ran, its parameters written in as literals.
-QString withValues(const CachedDataSet& list)
-{
-    QString sql = list.commandText();
-    static const QRegularExpression parameter(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QString result;
-    qsizetype from = 0;
-    bool inString = false;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        if (sql[i] == QLatin1Char('\''))
-            inString = !inString;
-        if (inString || sql[i] != QLatin1Char(':'))
-            continue;
-        const QRegularExpressionMatch match = parameter.match(sql, i, QRegularExpression::NormalMatch,
-                                                              QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!match.hasMatch())
-            continue;
-        result += sql.mid(from, i - from) + sqlLiteral(list.param(match.captured(1)));
-        from = i + match.capturedLength();
-        i = from - 1;
-    }
-    return result + sql.mid(from);
-}
-
 double ours(const QString& path, Search search, QString* statement)
 {
     Session session(path);
@@ -146,7 +108,7 @@ double ours(const QString& path, Search search, QString* statement)
     if (rows != expectedRows(search))
         throw std::runtime_error("the search found " + std::to_string(rows) + " rows");
     if (statement)
-        *statement = withValues(search == Search::Parties ? session.pesquisa.cdsPesqCadastro
+        *statement = statementWithValues(search == Search::Parties ? session.pesquisa.cdsPesqCadastro
                                                           : session.pesquisa.cdsPesqCadPro);
     return seconds;
 }
