@@ -1,6 +1,6 @@
 #include "app/ConfigCaixa.h"
 
-#include "app/AsciiCase.h"
+#include "business/AsciiCase.h"
 #include "connection/ApplicationFolder.h"
 #include "connection/IniFile.h"
 

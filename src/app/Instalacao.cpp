@@ -1,6 +1,6 @@
 #include "app/Instalacao.h"
 
-#include "app/AsciiCase.h"
+#include "business/AsciiCase.h"
 #include "app/ConfigCaixa.h"
 #include "app/DmInstalacao.h"
 #include "business/GravaRegistros.h"

@@ -1,5 +1,6 @@
 #include "registry/DocumentoPesquisa.h"
 
+#include "business/AsciiCase.h"
 #include "business/TextUtils.h"
 
 namespace {
@@ -7,21 +8,11 @@ namespace {
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isCapital(QChar c) { return c >= u'A' && c <= u'Z'; }
 
-// Only a to z are raised: a general upper-casing would turn some letters into
-// two (ß) or into capitals no CNPJ has.
-QString asciiCapitals(QString text)
-{
-    for (QChar& c : text)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return text;
-}
-
 } // namespace
 
 std::optional<QString> cnpjCpfPesquisa(const QString& vConteudo)
 {
-    const QString typed = asciiCapitals(fTiraMascara(vConteudo));
+    const QString typed = asciiUpper(fTiraMascara(vConteudo));
     if (typed.size() == 11 && fNumerico(typed))
         return typed.mid(0, 3) + u'.' + typed.mid(3, 3) + u'.' + typed.mid(6, 3) + u'-' + typed.mid(9, 2);
     if (typed.size() != 14 || !fNumerico(typed.right(2)))

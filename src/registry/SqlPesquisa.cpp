@@ -1,5 +1,7 @@
 #include "registry/SqlPesquisa.h"
 
+#include "business/AsciiCase.h"
+
 #include "data/CachedDataSet.h"
 #include "data/DbConnection.h"
 #include "data/SqlParameters.h"
@@ -384,10 +386,7 @@ SqlComParametros tSqlPesquisa::SQLPesqPedidoParam(const QString& vParam, const Q
                        {{"DATAINI", vDataIni}, {"DATAFIM", vDataFim}}};
     if (!vParam.isEmpty()) {
         // Only a to z are raised: accented letters stay as typed.
-        QString p = vParam;
-        for (QChar& c : p)
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-                c = QChar(c.unicode() - 'a' + 'A');
+        const QString p = asciiUpper(vParam);
         // COD_CLI is a number: it is matched by its digits as text.
         const QString param = texto("PARAM");
         s.sql += " AND (PEDIDO.NR_PEDIDO LIKE '%' || " + param + " || '%' OR PEDIDO.NOM_CLI LIKE '%' || " + param

@@ -4,6 +4,7 @@
 #include "business/Cadastro.h"
 #include "business/GerarCodigos.h"
 #include "business/SharedMessages.h"
+#include "business/AsciiCase.h"
 #include "business/TextUtils.h"
 #include "connection/BuscaTroca.h"
 #include "registry/ConsultaCep.h"
@@ -19,15 +20,6 @@ namespace {
 
 // The gauge's end, as the suite has always shown it for these imports.
 constexpr qint64 kFimDoIndicador = 5567;
-
-// Only a to z are raised; accented and other letters stay as they are.
-QString maiusculas(QString text)
-{
-    for (QChar& c : text)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return text;
-}
 
 // The spreadsheet the user picks; nothing after saying so when cancelled.
 std::optional<Planilha> escolherPlanilha(const QString& avisoAoCancelar)
@@ -104,7 +96,7 @@ void TdmCadastro::AtualizarTabelaIbge()
             cdsCidades.append();
             cdsCidades.setValue(QStringLiteral("ID"), proximoId + adicionadas);
             cdsCidades.setValue(QStringLiteral("COD_IBGE"), codigo);
-            cdsCidades.setValue(QStringLiteral("CIDADE"), maiusculas(fTiraAcentos(planilha->texto(linha, 3))));
+            cdsCidades.setValue(QStringLiteral("CIDADE"), asciiUpper(fTiraAcentos(planilha->texto(linha, 3))));
             cdsCidades.setValue(QStringLiteral("UF"), planilha->texto(linha, 1));
             cdsCidades.post();
             ++adicionadas;
@@ -125,9 +117,9 @@ void TdmCadastro::BuscarCep(const QString& vCEP)
         sharedMessages().error(resultado.falha);
     // The last address decides, as the suite has always done.
     for (const EnderecoCep& endereco : resultado.enderecos) {
-        xEndereco = maiusculas(endereco.tipoLogradouro) + QLatin1Char(' ') + maiusculas(endereco.logradouro);
-        xBairro = maiusculas(endereco.bairro);
-        xCidade = maiusculas(fRemoveAcento(endereco.municipio));
-        xUf = maiusculas(endereco.uf);
+        xEndereco = asciiUpper(endereco.tipoLogradouro) + QLatin1Char(' ') + asciiUpper(endereco.logradouro);
+        xBairro = asciiUpper(endereco.bairro);
+        xCidade = asciiUpper(fRemoveAcento(endereco.municipio));
+        xUf = asciiUpper(endereco.uf);
     }
 }

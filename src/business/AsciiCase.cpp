@@ -1,4 +1,4 @@
-#include "app/AsciiCase.h"
+#include "business/AsciiCase.h"
 
 namespace {
 
