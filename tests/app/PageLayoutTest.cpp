@@ -1,4 +1,5 @@
 #include "FrPrincipalFixture.h"
+#include "app/BibliotecaSat.h"
 #include "app/ui/DropDownField.h"
 #include "app/ui/InfoPage.h"
 #include "ui/LayoutChecks.h"
@@ -78,7 +79,20 @@ TEST_F(PageLayoutTest, NoCaptionIsClippedAndNoWidgetsOverlapOnAnyPageWithOrWitho
         std::function<void(bool)> otherwise;  // the page's other state, when it has one
     } pages[] = {
         {0, {}, {}}, {1, {}, {}}, {2, {}, {}}, {3, {}, {}}, {4, {}, {}},
-        {5, alerts5, {}}, {6, alerts6, {}}, {7, alerts7, {}},
+        {5, alerts5, {}}, {6, alerts6, {}},
+        {7, alerts7, [&](bool failed) {
+             // The longest check a library can get: every line it can have at once.
+             biblioteca_sat::Verificacao worst;
+             if (failed) {
+                 worst.problemas << QStringLiteral("A biblioteca é de 64 bits e o programa de caixa é de 32 bits");
+                 for (const QString& funcao : biblioteca_sat::funcoesSat().mid(1))
+                     worst.problemas << QStringLiteral("Falta a função %1").arg(funcao);
+                 worst.problemas << QStringLiteral("Falta o arquivo ComunicacaoUsbSerialDoFabricanteDoEquipamento.dll na "
+                                                   "pasta do programa")
+                                 << QStringLiteral("Falta o arquivo companheira.dll na pasta do programa");
+             }
+             window.MostraVerificacaoDll(worst);
+         }},
         {8, {}, [&](bool failed) {
              if (failed)
                  window.AjustaTelaCorrecaoProduto();
@@ -99,6 +113,12 @@ TEST_F(PageLayoutTest, NoCaptionIsClippedAndNoWidgetsOverlapOnAnyPageWithOrWitho
             settle();
             if (page.page == 8 && alerting) {
                 ASSERT_TRUE(p.btnCorrecaoProdutos->isVisible());
+            }
+            if (page.page == 7 && alerting) {
+                // Wrapped, so the caption check passes it by: every line must show whole.
+                QLabel* check = p.lblVerificacaoDll;
+                ASSERT_TRUE(check->isVisible());
+                EXPECT_GE(check->height(), check->heightForWidth(check->width()));
             }
             expectCaptionsFit(&window);
             expectNoOverlap(p.stack->widget(page.page));

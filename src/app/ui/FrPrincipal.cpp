@@ -5,6 +5,8 @@
 #include "app/ListaImpressao.h"
 #include "app/ui/DropDownField.h"
 #include "app/ui/QtPrinterSource.h"
+#include "connection/AppSettings.h"
+#include "connection/ApplicationFolder.h"
 #include "connection/ConectaBD.h"
 #include "data/DataModule.h"
 #include "products/ui/FrCorrigeProdutos.h"
@@ -416,9 +418,24 @@ void TfrPrincipal::adicionaDll()
     const QString file = ui::fileDialogs().openFile(QString(), QStringLiteral("Dinamic Link Library(DLL)|*.dll"));
     if (file.isEmpty())
         return;
+    const bool instalada = oInstalacao->EscreveDll(file);
+    // The copy in place is what the cash program will load: that one is checked.
+    if (instalada) {
+        MostraVerificacaoDll(biblioteca_sat::verifica(application_folder::file(QStringLiteral("dllsat.dll")),
+                                                      app_settings::cashProgramBits()));
+    } else {
+        m_pages.lblVerificacaoDll->clear();
+        m_pages.lblVerificacaoDll->hide();
+    }
     // The fixed message first, then which file failed and why.
-    ui::MessageBoxes().information(oInstalacao->EscreveDll(file)
-                                       ? QStringLiteral("Instalação de DLL com sucesso")
-                                       : QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
-                                             oInstalacao->MotivoFalha);
+    ui::MessageBoxes().information(instalada ? QStringLiteral("Instalação de DLL com sucesso")
+                                             : QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
+                                                   oInstalacao->MotivoFalha);
+}
+
+void TfrPrincipal::MostraVerificacaoDll(const biblioteca_sat::Verificacao& verificacao)
+{
+    paint(m_pages.lblVerificacaoDll, verificacao.linhas().join(QLatin1Char('\n')),
+          verificacao.aprovada() ? kGreen : kRed);
+    m_pages.lblVerificacaoDll->show();
 }

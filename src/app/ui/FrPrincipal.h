@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BibliotecaSat.h"
 #include "app/ListaImpressao.h"
 #include "app/ui/PrincipalPages.h"
 
@@ -46,6 +47,9 @@ public:
     void GeraACSign();
     void SalvaAcSignTxt();
     void acCopiaACSignOld();
+    // The installed SAT library's check beside its button: one line per
+    // problem in red, or the passing line in green.
+    void MostraVerificacaoDll(const biblioteca_sat::Verificacao& verificacao);
 
     // The product correction window, created on first use and shown modally
     // (the real one unless tests replace it).

@@ -166,7 +166,16 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     g->addWidget(caption(QStringLiteral("Caminho da impressora"), panel), 1, 0);
     g->addWidget(p.edtCaminhoImpressora, 1, 1);
     g->addWidget(p.alrtCamImpressora, 1, 2);
-    g->addWidget(p.btnAdicionarDll, 2, 1, Qt::AlignLeft);
+    p.lblVerificacaoDll = named(new QLabel(panel), "lblVerificacaoDll");
+    p.lblVerificacaoDll->setWordWrap(true);
+    // Its names come from the library file: never read as markup.
+    p.lblVerificacaoDll->setTextFormat(Qt::PlainText);
+    p.lblVerificacaoDll->hide();
+    auto* dllRow = new QHBoxLayout;
+    dllRow->setSpacing(12);
+    dllRow->addWidget(p.btnAdicionarDll, 0, Qt::AlignTop);
+    dllRow->addWidget(p.lblVerificacaoDll, 1, Qt::AlignTop);
+    g->addLayout(dllRow, 2, 1, 1, 2);
     g->setRowStretch(3, 1);
 
     // Page 8: the product check.

@@ -46,6 +46,7 @@ struct PrincipalPages
     QListView* ListaCamImpressora = nullptr;
     DropDownField* camImpressora = nullptr;
     ui::GradientButton* btnAdicionarDll = nullptr;
+    QLabel* lblVerificacaoDll = nullptr;  // the installed library's check, beside the button
     QLabel* alrtModImpressora = nullptr;
     QLabel* alrtCamImpressora = nullptr;
     // page 8

@@ -1,0 +1,88 @@
+#include "FrPrincipalFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QString::fromLatin1(name));
+}
+
+class VerificacaoDllTest : public FrPrincipalFixture
+{
+protected:
+    void goToPrinterPage()
+    {
+        goToIssuerPage();
+        chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+        avancar();
+        avancar();
+        ASSERT_EQ(page(), 7);
+    }
+};
+
+TEST_F(VerificacaoDllTest, TheInstalledLibrarysCheckReadsBesideTheButton)
+{
+    start();
+    goToPrinterPage();
+    const QString settings = QString::fromUtf8(fileBytes(folder.file(QStringLiteral("assistente.ini"))));
+    auto* button = find<ui::GradientButton>("btnAdicionarDll");
+    auto* check = find<QLabel>("lblVerificacaoDll");
+    EXPECT_FALSE(check->isVisible());
+
+    const QString passed = QStringLiteral("A biblioteca passou em todas as verificações");
+    const struct
+    {
+        const char* library;
+        const char* bits;        // [Caixa] Arquitetura, none when null
+        const char* companion;   // the companion library beside the program under this name
+        QString lines;
+    } cases[] = {
+        {"sat32_msvc.dll", nullptr, nullptr, passed},
+        {"sat64.dll", nullptr, nullptr, QStringLiteral("A biblioteca é de 64 bits e o programa de caixa é de 32 bits")},
+        {"sat64.dll", "64", nullptr, passed},
+        {"sat32_parcial.dll", "64", nullptr,
+         QStringLiteral("A biblioteca é de 32 bits e o programa de caixa é de 64 bits\nFalta a função "
+                        "EnviarDadosVenda\nFalta a função TesteFimAFim")},
+        {"sat32_dependente.dll", nullptr, nullptr, QStringLiteral("Falta o arquivo companheira.dll na pasta do programa")},
+        {"sat32_dependente.dll", nullptr, "COMPANHEIRA.DLL", passed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.library) + " " + (c.bits ? c.bits : "-") + " " + (c.companion ? c.companion : "-"));
+        folder.write(QStringLiteral("assistente.ini"),
+                     settings + (c.bits ? QStringLiteral("[Caixa]\nArquitetura=%1\n").arg(QString::fromLatin1(c.bits))
+                                        : QString()));
+        for (const QString& old : QDir(folder.path()).entryList({QStringLiteral("companheira.dll")}, QDir::Files))
+            QFile::remove(folder.file(old));
+        if (c.companion) {
+            ASSERT_TRUE(QFile::copy(fixture("companheira.dll"), folder.file(QString::fromLatin1(c.companion))));
+        }
+        files.answer = fixture(c.library);
+        click(button);
+        // The installation itself says what it always said.
+        EXPECT_EQ(messages.messages().back().text, QStringLiteral("Instalação de DLL com sucesso"));
+        EXPECT_EQ(fileBytes(folder.file(QStringLiteral("dllsat.dll"))), fileBytes(fixture(c.library)));
+        EXPECT_TRUE(check->isVisible());
+        EXPECT_EQ(check->text(), c.lines);
+        check->ensurePolished();
+        const QColor colour = check->palette().color(check->foregroundRole());
+        EXPECT_EQ(colour.green() > colour.red(), c.lines == passed) << qPrintable(colour.name());
+        EXPECT_EQ(check->parentWidget(), button->parentWidget());
+        EXPECT_GT(check->geometry().left(), button->geometry().right());
+        EXPECT_EQ(check->geometry().top(), button->geometry().top());
+    }
+
+    // A failed installation has nothing of its own to check: the last result goes.
+    files.answer = folder.file(QStringLiteral("nao-existe.dll"));
+    click(button);
+    EXPECT_TRUE(messages.messages().back().text.startsWith(QStringLiteral("Ocorreu um erro durante a instalação da dll\n")));
+    EXPECT_FALSE(check->isVisible());
+    EXPECT_EQ(check->text(), QString());
+}
+
+} // namespace
