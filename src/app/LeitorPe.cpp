@@ -51,13 +51,18 @@ public:
     }
 
     // A NUL-terminated name that ends before `limite` (and inside the file).
+    // Control characters belong in no name the loader accepts; shown to the
+    // user they could forge lines of their own.
     std::optional<QString> texto(std::uint64_t inicio, std::uint64_t limite) const
     {
         limite = std::min(limite, tamanho());
         for (std::uint64_t fim = inicio; fim < limite; ++fim) {
-            if (m_dados[static_cast<qsizetype>(fim)] == '\0')
+            const auto byte = static_cast<std::uint8_t>(m_dados[static_cast<qsizetype>(fim)]);
+            if (byte == 0)
                 return QString::fromLatin1(m_dados.sliced(static_cast<qsizetype>(inicio),
                                                           static_cast<qsizetype>(fim - inicio)));
+            if (byte < 0x20 || byte == 0x7f)
+                return std::nullopt;
         }
         return std::nullopt;
     }

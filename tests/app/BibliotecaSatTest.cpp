@@ -186,6 +186,10 @@ TEST(BibliotecaSat, DamagedTruncatedAndForeignFilesAreReportedNotRead)
          },
          kDamaged},
         {"import name outside", "sat32_dependente.dll", patchTable(1, 12, 0xffffffff), kDamaged},
+        {"import name with a line break",
+         "sat32_dependente.dll",
+         [](QByteArray& b) { b[b.indexOf("companheira.dll") + 11] = '\n'; },
+         kDamaged},
         {"import list without its end",
          "sat32.dll",
          [](QByteArray& b) {
