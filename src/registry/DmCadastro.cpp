@@ -164,6 +164,11 @@ const OtherList kOtherLists[] = {
      "select ID, CODIGO, DESCRICAO, UNIDADE, PC_CUSTO, PRECO, ORIGEM, TRIB_ICMS, CFOP, CFOPSAT, TRIB_ICMS_SAT, NCM "
      "from PRODUTO",
      nullptr, nullptr},
+    {&TdmCadastro::cdsTabPrecoProd,
+     "select a.ID, a.ID_TABPRECO, a.NOME_TAB, a.COD_PRO, a.PRECO, b.DESCRICAO, a.EMBALADO, b.SEQUENCIA, a.PC_OFERTA, "
+     "b.ATIVO from PRECOPROD a inner join PRODUTO b on a.COD_PRO = b.CODIGO "
+     "where a.ID_TABPRECO = :ID_TABPRECO and b.ATIVO = 'S' order by b.SEQUENCIA",
+     "PRECOPROD", nullptr},
     {&TdmCadastro::cdsConfigMenu,
      "select ID, NOMECAMPO, DESCRICAO, VERSAOA, VERSAOB, VERSAOC, VERSAOD, VERSAOCUSTOM, TELA from MENUCONFIG "
      "order by ID",
@@ -266,6 +271,8 @@ TdmCadastro::TdmCadastro() : ConnectedModule("TdmCadastro")
     for (CachedDataSet* list : {&cdsAuxCadastro, &cdsAux, &cdsPesqcontrato})
         own(*list);
     perguntaAoRecusar(cdsGrupoProdutos, QStringLiteral("grupos de produtos"));
+    cdsTabPrecoProd.setValidator(QStringLiteral("PC_OFERTA"),
+                                 [this](CachedDataSet&, const DbValue& oferta) { FTotOfertas(oferta); });
     // Every dataset starts closed, whatever state its layout left it in.
     fDesativaCDS(*this);
 }

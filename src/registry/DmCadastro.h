@@ -88,6 +88,11 @@ public:
     REGISTRY_LIST(cdsAux);
     REGISTRY_LIST(cdsPesqcontrato);  // a party's contracts (SqlTabContrato)
 
+    // The items of one price table (parameter ID_TABPRECO) whose product is
+    // active, in the products' order; only PRECOPROD is written, each row found
+    // by its ID. Statement may be replaced.
+    REGISTRY_LIST(cdsTabPrecoProd);
+
 #undef REGISTRY_LIST
 
     // Statements that return no rows.
@@ -146,6 +151,28 @@ public:
     QString xBairro;
     QString xCidade;
     QString xUf;
+
+    // Price tables and price changes (PrecosTabela.cpp). Database failures
+    // reach the caller unless said otherwise.
+    // Items of the open price table and how many of them have an offer price.
+    int xQtdeProd = 0;
+    int xQtdeOferta = 0;
+    // Recounts both counters; the list is left at its end.
+    void FTotaisTabPreco();
+    // An offer price validated on an item: one more offer when it is above
+    // zero, one fewer otherwise (zero, negative or empty).
+    void FTotOfertas(const DbValue& vOferta);
+    // ATIVO of every item 'S' or 'N', posted in memory only; the list is left
+    // at its end.
+    void FMarcarTabelaPreco(bool vAtivo);
+    // Stores the current item's price into its PRECOPROD row.
+    void Salvar();
+    // Raises by vPercAumen % the price of every manufacturer row of every
+    // product of the group, all in one transaction, under the wait window.
+    // A row refused or any failure stores nothing and says which product
+    // stopped it; "Rotina Concluída com sucesso" only when all was stored.
+    // Loading the group's products is not caught.
+    void fAumentarPreco(const QString& vCodGrupo, Currency vPercAumen);
 
 };
 

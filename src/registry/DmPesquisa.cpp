@@ -197,6 +197,9 @@ const std::vector<Lista> kListas = {
      "FALTA"},
     {&TdmPesquisa::cdsProdFalta, "select NR_REQ from FALTA where COD_PRO = :cod_pro and STATUS = 'AB'"},
     {&TdmPesquisa::cdsSelecComprasEtiq, {}},
+    {&TdmPesquisa::qryPesqPrecoEspec,
+     "select COD_CLIENTE, COD_PROD, PRECO_CLI from PRODCLIENTE "
+     "where COD_CLIENTE = :cod_cliente and COD_PROD = :cod_prod"},
 };
 
 } // namespace
@@ -321,6 +324,9 @@ TdmPesquisa::TdmPesquisa() : ConnectedModule("TdmPesquisa")
         if (!produtos.isEmpty())
             TBuscaCadastro().FBuscaAplicProd(produtos.text(QStringLiteral("CODIGO")));
     };
+
+    cdsPesqProdPreco.afterScroll = [this](CachedDataSet&) { mostraTabela(); };
+    ligaPrecoCliente();
 
     // Every dataset starts closed, whatever state its layout left it in.
     fDesativaCDS(*this);

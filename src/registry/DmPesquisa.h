@@ -44,6 +44,20 @@ public:
     // vTipoQtde "Total" labels the purchased quantity, anything else vQtde.
     void SelecionaComprasEtiqueta(const QString& vSelecao, const QString& vTipoQtde, int vQtde);
 
+    // Price operations (PrecosPesquisa.cpp); they store through the registry
+    // module's lists. Database failures reach the caller unless said otherwise.
+    // The items of the price table selected in cdsPesqProdPreco, into the
+    // registry module's cdsTabPrecoProd.
+    void AbrirTabela();
+    // Store the current cdsPesqProdCliente row's PRECO_CLI into its
+    // customer-price row. A price the database refuses is told and the row
+    // shows the stored price again.
+    void GravaProduto();
+    void GravaPrecoProduto();
+    // Rule for PC_CUSTO of cdsPesqCadPro, which a screen attaches after
+    // opening it: the product's PC_CUSTO and ULT_PCCUSTO take the new cost.
+    void cdsPesqCadProPC_CUSTOChange(CachedDataSet& Sender);
+
     CachedDataSet cdsPesqCadastro{QStringLiteral("cdsPesqCadastro"), &connection()};
     CachedDataSet cdsPesqCadGeral{QStringLiteral("cdsPesqCadGeral"), &connection()};
     CachedDataSet cdsLocCadastro{QStringLiteral("cdsLocCadastro"), &connection()};
@@ -107,8 +121,21 @@ public:
     CachedDataSet cdsPesqCadFaltas{QStringLiteral("cdsPesqCadFaltas"), &connection()};
     CachedDataSet cdsProdFalta{QStringLiteral("cdsProdFalta"), &connection()};
     CachedDataSet cdsSelecComprasEtiq{QStringLiteral("cdsSelecComprasEtiq"), &connection()};
+    // One customer's price of one product (parameters cod_cliente, cod_prod).
+    CachedDataSet qryPesqPrecoEspec{QStringLiteral("qryPesqPrecoEspec"), &connection()};
 
     // The two lists whose long texts a grid shows in full.
     DataSetTableModel dtsPesqObsNF{&cdsPesqObsNF};
     DataSetTableModel dtsPesqLog{&cdsPesqLog};
+
+private:
+    // Shows the parties and the items of the price table under the cursor.
+    void mostraTabela();
+    // Stores the customer price; false, having told the user, when refused.
+    bool gravaPrecoCliente(const DbValue& vPreco);
+    // The row being edited takes the stored customer price.
+    void mostraPrecoGravado();
+    void ligaPrecoCliente();
+    bool m_mostrandoPrecoGravado = false;
+    bool m_precoRecusado = false;
 };

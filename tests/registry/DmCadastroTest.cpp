@@ -69,17 +69,9 @@ protected:
         conexao.FBConnection.execute(sql, params);
     }
 
-    // The rows of a statement, each row's values as trimmed texts joined by '|'.
     QStringList rows(const QString& sql, const std::vector<DbValue>& params = {})
     {
-        QStringList out;
-        for (const auto& row : conexao.FBConnection.execute(sql, params).rows) {
-            QStringList values;
-            for (const DbValue& v : row)
-                values << (v.isNull() ? QStringLiteral("<null>") : v.toText().trimmed());
-            out << values.join(QLatin1Char('|'));
-        }
-        return out;
+        return rowsOf(conexao.FBConnection, sql, params);
     }
 
     // The list's rows as rows() gives them.
@@ -130,7 +122,7 @@ TEST_F(DmCadastroTest, EveryListOfTheRegistryModulesRunsOnTheSchema)
         qsizetype lists;  // every list the module holds is registered with it
     };
     const std::vector<Case> cases = {
-        {&cadastro, {"cdsAuxCadastro", "cdsAux", "cdsPesqcontrato"}, 55},
+        {&cadastro, {"cdsAuxCadastro", "cdsAux", "cdsPesqcontrato"}, 56},
         {&serie, {}, 2},
         {&obsNF, {"cdsObsNF", "cdsPesqCFOP", "cdsPesqCST"}, 3},
         {&rastreio, {"cdsRastreioNF"}, 1},

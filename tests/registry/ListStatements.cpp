@@ -1,6 +1,7 @@
 #include "registry/ListStatements.h"
 
 #include "data/CachedDataSet.h"
+#include "data/DbConnection.h"
 #include "ui/ErrorHandler.h"
 
 EveryListOpened openEveryList(DataModule& module)
@@ -33,4 +34,16 @@ QString columnsOf(const CachedDataSet& list)
     for (const DataSetField& field : list.fields())
         names << field.name;
     return names.join(QStringLiteral(", "));
+}
+
+QStringList rowsOf(DbConnection& connection, const QString& sql, const std::vector<DbValue>& params)
+{
+    QStringList out;
+    for (const auto& row : connection.execute(sql, params).rows) {
+        QStringList values;
+        for (const DbValue& v : row)
+            values << (v.isNull() ? QStringLiteral("<null>") : v.toText().trimmed());
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
 }

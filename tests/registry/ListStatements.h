@@ -3,7 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/DbValue.h"
+
+#include <vector>
+
 class DataModule;
+class DbConnection;
 
 // What opening every list of a data module found.
 struct EveryListOpened
@@ -20,3 +25,7 @@ EveryListOpened openEveryList(DataModule& module);
 
 // The field names of an open list, in order, joined by ", ".
 QString columnsOf(const class CachedDataSet& list);
+
+// The rows of a statement, each row's values as trimmed texts ("<null>" for
+// NULL) joined by '|'.
+QStringList rowsOf(DbConnection& connection, const QString& sql, const std::vector<DbValue>& params = {});
