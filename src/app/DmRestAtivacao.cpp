@@ -41,7 +41,12 @@ QString TdmRestAtivacao::RequestAcSign(const QString& vCnpj) const
         throw SignatureTransportError(serviceUnreachableText(QStringLiteral("o serviço de assinatura AC"), url,
                                                              QStringLiteral("[AssinaturaAC] BaseUrl"), answer)
                                           .toStdString());
-    return jsonTextMember(answer.utf8Body, QStringLiteral("retorno")).value_or(QStringLiteral("Erro no JSON"));
+    return retornoAcSign(answer.utf8Body);
+}
+
+QString retornoAcSign(const QByteArray& utf8Body)
+{
+    return jsonTextMember(utf8Body, QStringLiteral("retorno")).value_or(QStringLiteral("Erro no JSON"));
 }
 
 bool fVerificaInternet()

@@ -28,6 +28,9 @@ public:
     QString RequestAcSign(const QString& vCnpj) const;
 };
 
+// The service's text in an answer's body, or "Erro no JSON".
+QString retornoAcSign(const QByteArray& utf8Body);
+
 // Whether the workstation reports a connection to a network beyond itself.
 // An error while asking shows an error box and gives false.
 bool fVerificaInternet();

@@ -67,6 +67,13 @@ HttpAnswer blockingGet(const QUrl& url, const QString& user, const QString& pass
         timedOut = true;
         reply->abort();
     });
+    bool tooLarge = false;
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+        if (received <= MaxReplyBytes && total <= MaxReplyBytes)
+            return;
+        tooLarge = true;
+        reply->abort();
+    });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     deadline.start(timeoutSeconds * 1000);
     // The user waits like on any other blocking call; the network and, in
@@ -76,6 +83,10 @@ HttpAnswer blockingGet(const QUrl& url, const QString& user, const QString& pass
     deadline.stop();
 
     HttpAnswer answer;
+    if (tooLarge || reply->bytesAvailable() > MaxReplyBytes) {
+        answer.failure = replyTooLargeReason(reply->url().host(), MaxReplyBytes);
+        return answer;
+    }
     const bool gotStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (timedOut || !gotStatus || isTransportError(reply->error())) {
         const QString host = reply->url().host();

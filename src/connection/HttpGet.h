@@ -16,9 +16,13 @@ struct HttpAnswer
     QString failureDetail;  // Qt's own words for it; empty for our own time-out
 };
 
+// The largest body read: the suite's services answer a few hundred bytes, so
+// anything past this is not theirs and is cut off instead of held in memory.
+inline constexpr qint64 MaxReplyBytes = 1024 * 1024;
+
 // A GET with basic authentication and the Accept headers the suite's services
 // expect. Blocks, without taking user input, until the answer arrives or the
-// time-out of the settings passes.
+// time-out of the settings passes. A body past MaxReplyBytes is no answer.
 HttpAnswer blockingGet(const QUrl& url, const QString& user, const QString& password);
 
 // `?name=value` with the value percent-encoded, so that '+', '&' and the like

@@ -152,6 +152,14 @@ QByteArray lineEnding(const std::vector<Line>& lines)
     return bareLf ? QByteArray("\n") : QByteArray("\r\n");
 }
 
+// Ends the file's last line, which had no line break, before a line added
+// after it. A CR it ends with is its text and stays so: followed by a bare LF
+// it would be read as part of the break, changing that line's value.
+void closeLastLine(Line& line, const QByteArray& eol)
+{
+    line.ending = line.text.endsWith('\r') ? QByteArray("\r\n") : eol;
+}
+
 // Stored as is, a break would end the entry and could open a section.
 QString withoutLineBreaks(QString value)
 {
@@ -231,7 +239,7 @@ QByteArray withValue(const QByteArray& contents, const QString& section, const Q
         // A file that ended without a line break still does.
         const bool openEnded = !lines.empty() && lines.back().ending.isEmpty();
         if (openEnded)
-            lines.back().ending = eol;
+            closeLastLine(lines.back(), eol);
         lines.push_back({'[' + document.encode(section) + ']', eol});
         if (openEnded)
             entry.ending.clear();
@@ -251,7 +259,7 @@ QByteArray withValue(const QByteArray& contents, const QString& section, const Q
     while (at > size_t(header) + 1 && lines[at - 1].text.trimmed().isEmpty())
         --at;
     if (lines[at - 1].ending.isEmpty()) {
-        lines[at - 1].ending = eol;
+        closeLastLine(lines[at - 1], eol);
         entry.ending.clear();
     }
     lines.insert(lines.begin() + qsizetype(at), entry);

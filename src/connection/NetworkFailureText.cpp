@@ -41,6 +41,11 @@ QString networkTimeoutReason(const QString& host, int seconds)
     return QStringLiteral("tempo esgotado: %1 não respondeu em %2 s").arg(host).arg(seconds);
 }
 
+QString replyTooLargeReason(const QString& host, qint64 maxBytes)
+{
+    return QStringLiteral("a resposta de %1 passou do limite de %2 KB").arg(host).arg(maxBytes / 1024);
+}
+
 QString serviceUnreachableText(const QString& service, const QUrl& url, const QString& setting,
                                const HttpAnswer& answer)
 {

@@ -13,6 +13,9 @@ QString networkFailureReason(QNetworkReply::NetworkError error, const QString& h
 // Our own deadline passed before the answer came.
 QString networkTimeoutReason(const QString& host, int seconds);
 
+// The answer's body passed the limit of maxBytes.
+QString replyTooLargeReason(const QString& host, qint64 maxBytes);
+
 // What the user reads when a service could not be reached: which service, at
 // which address (credentials and query left out), why, and the setting of
 // assistente.ini that holds the address; Qt's own words come last.

@@ -16,14 +16,20 @@ ServerLookupResult BuscaCaminhoConexao(const QString& cnpj)
     setQueryParameter(url, QStringLiteral("cnpj"), cnpj);
 
     const HttpAnswer answer = blockingGet(url, QStringLiteral("Dramel"), app_settings::serverLookupPassword());
-    ServerLookupResult result;
     if (!answer.answered) {
+        ServerLookupResult result;
         result.kind = ServerLookupResult::Kind::TransportFailure;
         result.failure = serviceUnreachableText(QStringLiteral("o serviço de busca da conexão do servidor"), url,
                                                 QStringLiteral("[ConexaoServidor] BaseUrl"), answer);
         return result;
     }
-    const std::optional<QString> caminho = jsonTextMember(answer.utf8Body, QStringLiteral("caminho"));
+    return serverLookupAnswer(answer.utf8Body);
+}
+
+ServerLookupResult serverLookupAnswer(const QByteArray& utf8Body)
+{
+    ServerLookupResult result;
+    const std::optional<QString> caminho = jsonTextMember(utf8Body, QStringLiteral("caminho"));
     if (!caminho) {
         result.kind = ServerLookupResult::Kind::NotJson;
         return result;

@@ -23,3 +23,6 @@ struct ServerLookupResult
 // looked at: any answer's body is read. In the answer a "-" stands for a
 // backslash, which the result already carries.
 ServerLookupResult BuscaCaminhoConexao(const QString& cnpj);
+
+// What an answer's body says: Path or NotJson (never TransportFailure).
+ServerLookupResult serverLookupAnswer(const QByteArray& utf8Body);

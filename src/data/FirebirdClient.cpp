@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QLibrary>
+#include <QList>
 
 #include <firebird/Interface.h>
 
@@ -23,6 +24,9 @@ Firebird::IMaster* master(const QString& library)
     // Loaded libraries are never unloaded: the engine keeps threads and state
     // alive until the process ends.
     static QHash<QString, Firebird::IMaster*> loaded;
+    // Kept reachable, never destroyed: a QLibrary torn down at exit could
+    // outlive Qt's own library registry.
+    static auto* libraries = new QList<QLibrary*>;
     const QString name = library.isEmpty() ? defaultLibrary() : library;
     if (auto it = loaded.constFind(name); it != loaded.constEnd())
         return *it;
@@ -37,8 +41,10 @@ Firebird::IMaster* master(const QString& library)
     using MasterFn = Firebird::IMaster* (*)();
     auto fn = reinterpret_cast<MasterFn>(lib->resolve("fb_get_master_interface"));
     if (!fn) {
+        delete lib;
         throw DbError(QStringLiteral("A biblioteca %1 não é um cliente do Firebird 3 ou mais novo").arg(name));
     }
+    libraries->append(lib);
     Firebird::IMaster* m = fn();
     loaded.insert(name, m);
     return m;

@@ -71,8 +71,14 @@ ResultadoCep consultarCep(const QString& cep)
         result.falha = serviceUnreachableText(Servico, url, Configuracao, answer);
         return result;
     }
+    return lerRespostaCep(answer.utf8Body, url);
+}
+
+ResultadoCep lerRespostaCep(const QByteArray& body, const QUrl& url)
+{
+    ResultadoCep result;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(comoUtf8(answer.utf8Body), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(comoUtf8(body), &error);
     const QJsonObject object = document.object();
     const int found = error.error == QJsonParseError::NoError && document.isObject()
                           ? resultado(object.value(QStringLiteral("resultado")))

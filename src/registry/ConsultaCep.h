@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 #include <vector>
 
@@ -29,3 +31,7 @@ struct ResultadoCep
 // eight digits is refused without a request. Blocks, without taking user
 // input, until the answer comes or the request time-out passes.
 ResultadoCep consultarCep(const QString& cep);
+
+// What the service's answer body says; url is the address asked, named in
+// the failure when the body is not the service's JSON.
+ResultadoCep lerRespostaCep(const QByteArray& body, const QUrl& url);

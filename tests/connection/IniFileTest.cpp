@@ -52,6 +52,10 @@ TEST(IniFile, AWriteChangesOnlyThatKeysValue)
         {"[A]\r\n\r\n[B]\r\n", "A", "k", "", "[A]\r\nk=\r\n\r\n[B]\r\n"},
         {"[A]\r\nk=1\r\n[A]\r\nk=2\r\n", "A", "K", "9", "[A]\r\nk=9\r\n[A]\r\nk=2\r\n"},
         {"[A]\r\n;k=1\r\nk=2\r\n", "A", "k", "3", "[A]\r\n;k=1\r\nk=3\r\n"},
+        // A last line ending in a CR without LF keeps the CR in its value.
+        {"[A]\nx=1\r", "B", "k", "v", "[A]\nx=1\r\r\n[B]\nk=v"},
+        {"[A]\nx=1\r", "A", "k", "v", "[A]\nx=1\r\r\nk=v"},
+        {"[A]\r\nx=1\r", "A", "k", "v", "[A]\r\nx=1\r\r\nk=v"},
     });
 }
 

@@ -1,4 +1,5 @@
 #include "connection/BuscaTroca.h"
+#include "connection/HttpGet.h"
 #include "connection/ServerLookup.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempAppFolder.h"
@@ -274,5 +275,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "o servidor %1 encerrou a conexão sem responder", "Connection closed"},
         FailureCase{"no answer within the configured time", &LoopbackHttpServer::neverAnswer, "",
                     "tempo esgotado: %1 não respondeu em 1 s", ""}));
+
+// A body is read up to the limit and refused past it, so a runaway or hostile
+// service cannot fill the workstation's memory.
+TEST_F(ServerLookupTest, ABodyPastTheLimitIsRefusedAndOneAtTheLimitIsRead)
+{
+    const QByteArray json = R"({"caminho":"C:-BASE.FDB"})";
+    for (const qint64 extra : {qint64(0), qint64(1)}) {
+        LoopbackHttpServer service;
+        service.respond(200, Json, json + QByteArray(MaxReplyBytes - json.size() + extra, ' '));
+        useService(service.url());
+
+        const ServerLookupResult result = BuscaCaminhoConexao(QStringLiteral("12345678000190"));
+
+        if (extra == 0) {
+            EXPECT_EQ(result.kind, Kind::Path);
+            EXPECT_EQ(result.path, QStringLiteral("C:\\BASE.FDB"));
+        } else {
+            EXPECT_EQ(result.kind, Kind::TransportFailure);
+            EXPECT_EQ(result.failure,
+                      QStringLiteral("Não foi possível acessar o serviço de busca da conexão do servidor em "
+                                     "%1/ConexaoServidor: a resposta de %2 passou do limite de 1024 KB. O endereço "
+                                     "é a configuração [ConexaoServidor] BaseUrl do arquivo assistente.ini.")
+                          .arg(service.url(), QUrl(service.url()).host()));
+        }
+    }
+}
 
 } // namespace
