@@ -108,6 +108,8 @@ void aumentaFabricantes(TdmCadastro& cadastro, CachedDataSet& fabricantes, const
 
 void TdmCadastro::fAumentarPreco(const QString& vCodGrupo, Currency vPercAumen)
 {
+    if (!dmPesquisa)
+        throw DbError(QStringLiteral("O módulo de pesquisa não foi criado."));
     DbConnection& conexao = connection();
     const DbConnection::KeepOpen umLogin(conexao);
     tSqlPesquisa().AbreCds(cdsAux, {QStringLiteral("select * from PRODUTO where COD_GRUPO = :COD_GRUPO"),
