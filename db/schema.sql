@@ -1352,13 +1352,13 @@ CREATE TABLE PRODCLIENTE (
     COD_CLIENTE       INTEGER,
     ID_PROD           INTEGER,
     COD_PROD          VARCHAR(10),
-    PRECO_CLI         NUMERIC(18,4),
-    COD_FAB           VARCHAR(20),
+    PRECO_CLI         NUMERIC(18,2),
+    COD_FAB           VARCHAR(30),
     EMBALADO          CHAR(1),
     ATIVO             CHAR(1),
     NOME_PROD         VARCHAR(100),
     /* The product's own price when the customer price was set. */
-    PRECO_PROD        NUMERIC(18,4),
+    PRECO_PROD        NUMERIC(18,2),
     CONSTRAINT PK_PRODCLIENTE PRIMARY KEY (ID)
 );
 
@@ -1478,16 +1478,17 @@ CREATE TABLE FABRICANTES (
     ID_PRO            INTEGER,
     COD_PRO           VARCHAR(10),
     NOME_PRO          VARCHAR(100),
-    PRECO             NUMERIC(18,4),
+    /* Sale price of the part number, in cents as the screens show it. */
+    PRECO             NUMERIC(18,2),
     SALDO             NUMERIC(18,4),
     MARCA             VARCHAR(50),
     /* The manufacturer's part number. */
     NUMERO            VARCHAR(30),
-    CUSTO             NUMERIC(18,4),
+    CUSTO             NUMERIC(18,2),
     DATA_CUSTO        DATE,
     DATA_PRECOV       DATE,
     RESERVA           NUMERIC(18,4),
-    COD_BARRA         VARCHAR(13),
+    COD_BARRA         VARCHAR(15),
     CONSTRAINT PK_FABRICANTES PRIMARY KEY (ID)
 );
 CREATE INDEX IX_FABRICANTES_COD_PRO ON FABRICANTES (COD_PRO);

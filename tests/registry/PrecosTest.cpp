@@ -182,12 +182,12 @@ TEST_F(PrecosTest, GroupIncreaseRewritesEveryManufacturerRowOfTheGroup)
         qint64 produtos;
     };
     const std::vector<Case> cases = {
-        {"10 %", "01", "10", {"1|21.9900|1.0000", "2|11.0000|1.0000", "3|0.1700|1.0000", "4|50.0000|<null>"}, 3},
-        {"-10 %", "01", "-10", {"1|17.9900|1.0000", "2|9.0000|1.0000", "3|0.1400|1.0000", "4|50.0000|<null>"}, 3},
+        {"10 %", "01", "10", {"1|21.99|1.0000", "2|11.00|1.0000", "3|0.17|1.0000", "4|50.00|<null>"}, 3},
+        {"-10 %", "01", "-10", {"1|17.99|1.0000", "2|9.00|1.0000", "3|0.14|1.0000", "4|50.00|<null>"}, 3},
         // Nothing changes, so the cached rows have nothing to write back.
-        {"0 %", "01", "0", {"1|19.9900|<null>", "2|10.0000|<null>", "3|0.1500|<null>", "4|50.0000|<null>"}, 3},
+        {"0 %", "01", "0", {"1|19.99|<null>", "2|10.00|<null>", "3|0.15|<null>", "4|50.00|<null>"}, 3},
         {"group without products", "99", "10",
-         {"1|19.9900|<null>", "2|10.0000|<null>", "3|0.1500|<null>", "4|50.0000|<null>"}, 0},
+         {"1|19.99|<null>", "2|10.00|<null>", "3|0.15|<null>", "4|50.00|<null>"}, 0},
     };
     const QStringList produtos = rows(QStringLiteral("SELECT ID, PRECO FROM PRODUTO ORDER BY ID"));
     for (const Case& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(PrecosTest, RefusedRowStoresNothingOfTheGroupAndNamesTheProduct)
     exec(QStringLiteral("ALTER TABLE FABRICANTES DROP CONSTRAINT CK_FABRICANTES_TESTE"));
     cadastro.fAumentarPreco(QStringLiteral("01"), Currency::parse("10"));
     EXPECT_EQ(fabricantes(),
-              (QStringList{"1|21.9900|1.0000", "2|11.0000|1.0000", "3|0.1700|1.0000", "4|50.0000|<null>"}));
+              (QStringList{"1|21.99|1.0000", "2|11.00|1.0000", "3|0.17|1.0000", "4|50.00|<null>"}));
     EXPECT_EQ(messages.messages().back(), (Message{Kind::Plain, kSucesso}));
 }
 
@@ -382,12 +382,12 @@ TEST_F(PrecosTest, CustomerPriceIsStoredOnValidationAndARefusedOneIsToldAndShown
         bool told;
     };
     const std::vector<Case> cases = {
-        {"accepted", nullptr, QStringLiteral("6.5"), "6.5000", "6.5000", false},
-        {"refused", nullptr, QStringLiteral("-1"), "6.5000", "6.5000", true},
-        {"refused, changed meanwhile", "UPDATE PRODCLIENTE SET PRECO_CLI = 6.8", QStringLiteral("-2"), "6.8000",
-         "6.8000", true},
+        {"accepted", nullptr, QStringLiteral("6.5"), "6.50", "6.50", false},
+        {"refused", nullptr, QStringLiteral("-1"), "6.50", "6.50", true},
+        {"refused, changed meanwhile", "UPDATE PRODCLIENTE SET PRECO_CLI = 6.8", QStringLiteral("-2"), "6.80",
+         "6.80", true},
         {"screen stores a locked row", "UPDATE PRODCLIENTE SET PRECO_CLI = 6.9, COD_FAB = 'TRAVADO'", DbValue(),
-         "6.9000", "6.9000", true},
+         "6.90", "6.90", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
