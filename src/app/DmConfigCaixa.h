@@ -10,5 +10,5 @@ extern TdmConfigCaixa* dmConfigCaixa;
 class TdmConfigCaixa : public ConnectedModule<TdmConfigCaixa, dmConfigCaixa>
 {
 public:
-    TdmConfigCaixa() : ConnectedModule("TdmConfigCaixa") {}
+    TdmConfigCaixa() : ConnectedModule("TdmConfigCaixa") { publish(); }
 };

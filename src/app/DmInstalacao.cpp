@@ -8,6 +8,7 @@ TdmInstalacao::TdmInstalacao()
       cdsConfigFiscal(QStringLiteral("cdsConfigFiscal"), &connection()),
       cdsAux(QStringLiteral("cdsAux"), &connection())
 {
+    publish();
     cdsEmpresa.setCommandText(QStringLiteral(
         "select codempresa, razaosocial, nomefantasia, cnpj, ie, assinaturaac, codativacao, camarqsat from empresa"
         " where codempresa = :codempresa"));

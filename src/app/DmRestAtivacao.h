@@ -20,7 +20,7 @@ public:
 class TdmRestAtivacao : public ConnectedModule<TdmRestAtivacao, dmRestAtivacao>
 {
 public:
-    TdmRestAtivacao() : ConnectedModule("TdmRestAtivacao") {}
+    TdmRestAtivacao() : ConnectedModule("TdmRestAtivacao") { publish(); }
 
     // The service's text for the CNPJ (the signature, or its own explanation);
     // "Erro no JSON" when the answer is not a JSON object with a text

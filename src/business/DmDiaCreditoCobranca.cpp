@@ -6,6 +6,7 @@ TdmDiaCreditoCobranca::TdmDiaCreditoCobranca()
     : ConnectedModule("TdmDiaCreditoCobranca"),
       cdsDLiberacaoCobranca(QStringLiteral("cdsDLiberacaoCobranca"), &connection())
 {
+    publish();
     cdsDLiberacaoCobranca.setCommandText(
         QStringLiteral("select codBanco, diasCobranca from bancos where codBanco = :codbanco"));
     own(cdsDLiberacaoCobranca);

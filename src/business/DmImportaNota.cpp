@@ -8,6 +8,7 @@ TdmImportaNota::TdmImportaNota()
       cdsItensPd(QStringLiteral("cdsItensPd"), &connection()),
       cdsCondPgto(QStringLiteral("cdsCondPgto"), &connection())
 {
+    publish();
     cdsImPedido.setCommandText(QStringLiteral("select * from PEDIDO where NR_INTEG = :nr_integ"));
     cdsItensPd.setCommandText(QStringLiteral("select * from ITENS_PD where NR_INTEG = :nr_integ order by ITEM"));
     cdsCondPgto.setCommandText(QStringLiteral("select * from CONDI_PGTO where NR_INTEG = :nr_integ order by ID"));

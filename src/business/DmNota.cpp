@@ -96,6 +96,7 @@ TdmNota::TdmNota()
       cdsDemSubsTrib(QStringLiteral("cdsDemSubsTrib")),
       cdsCadMDF(QStringLiteral("cdsCadMDF"), &connection())
 {
+    publish();
     cdsALIcms.setCommandText(QStringLiteral("select uf, icms_emis, iva, ICMS_INT, fcp from icms where uf = :uf"));
     cdsLocProduto.setCommandText(QStringLiteral(
         "select codigo, descricao, trib_icms, perc_icms, ipi, ncm, origem, perc_subs, redu7, redu12, redu18,"

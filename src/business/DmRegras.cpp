@@ -16,6 +16,7 @@ TdmRegras::TdmRegras()
       cdsNotasAux(QStringLiteral("cdsNotasAux"), &connection()),
       cdsPesqProduto(QStringLiteral("cdsPesqProduto"), &connection())
 {
+    publish();
     cdsConfig.setCommandText(
         QStringLiteral("select * from config where sessao = :sessao and conteudo = :conteudo"));
     cdsCondiPgto.setCommandText(QStringLiteral("select * from condi_pgto where nr_integ = :nr_integ"));

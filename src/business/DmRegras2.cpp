@@ -37,6 +37,7 @@ MailAccount accountFromSettings()
 
 TdmRegras2::TdmRegras2() : ConnectedModule("TdmRegras2")
 {
+    publish();
     mail.onWork = [this](qint64 sent) {
         // The window keeps painting, but no click starts other work inside
         // the transfer.

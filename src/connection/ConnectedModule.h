@@ -13,12 +13,25 @@ protected:
     explicit ConnectedModule(const char* className)
         : DataModule(QString::fromLatin1(className)), m_connection(mainConnection())
     {
-        claimInstance(Reference, static_cast<Module*>(this), className);
     }
-    ~ConnectedModule() override { releaseInstance(Reference, static_cast<Module*>(this)); }
+    ~ConnectedModule() override
+    {
+        if (m_published)
+            Reference = nullptr;
+    }
+
+    // The first statement of the module's own constructor. Only from there on
+    // is the object a Module, so it may not be published as one any earlier;
+    // a second instance is refused here.
+    void publish()
+    {
+        claimInstance(Reference, static_cast<Module*>(this), qPrintable(className()));
+        m_published = true;
+    }
 
     DbConnection& connection() const { return m_connection; }
 
 private:
     DbConnection& m_connection;
+    bool m_published = false;
 };

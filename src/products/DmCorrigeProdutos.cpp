@@ -23,6 +23,7 @@ TdmCorrigeProdutos::TdmCorrigeProdutos()
       cdsICMS(QStringLiteral("cdsICMS"), &connection()),
       cdsICMSSAT(QStringLiteral("cdsICMSSAT"), &connection())
 {
+    publish();
     cdsUnidade.setCommandText(incompleteList("unidade", "unidade"));
     cdsNCM.setCommandText(incompleteList("ncm", "ncm"));
     cdsCFOP.setCommandText(incompleteList("cfop", "cfop"));

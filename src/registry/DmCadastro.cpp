@@ -251,6 +251,7 @@ void perguntaAoRecusar(CachedDataSet& list, const QString& description)
 
 TdmCadastro::TdmCadastro() : ConnectedModule("TdmCadastro")
 {
+    publish();
     for (const RegistryList& r : kRegistryLists) {
         CachedDataSet& list = this->*r.list;
         list.setCommandText(QStringLiteral("select %1 from %2 where %3 = :%3")

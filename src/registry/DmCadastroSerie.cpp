@@ -4,6 +4,7 @@ TdmCadastroSerie* dmCadastroSerie = nullptr;
 
 TdmCadastroSerie::TdmCadastroSerie() : ConnectedModule("TdmCadastroSerie")
 {
+    publish();
     cdsCadSerieNF.setCommandText(QStringLiteral("select ID_SERIE, SERIE from SERIE_NF where ID_SERIE = :ID_SERIE"));
     cdsPesqCadSerieNF.setCommandText(QStringLiteral("select ID_SERIE, SERIE from SERIE_NF"));
     for (CachedDataSet* list : {&cdsCadSerieNF, &cdsPesqCadSerieNF}) {

@@ -4,6 +4,7 @@ TdmObsNFNotas* dmObsNFNotas = nullptr;
 
 TdmObsNFNotas::TdmObsNFNotas() : ConnectedModule("TdmObsNFNotas")
 {
+    publish();
     for (CachedDataSet* list : {&cdsObsNF, &cdsPesqCFOP, &cdsPesqCST})
         own(*list);
 }

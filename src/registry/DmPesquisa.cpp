@@ -302,6 +302,7 @@ void abre(CachedDataSet& lista, const SqlComParametros& consulta)
 
 TdmPesquisa::TdmPesquisa() : ConnectedModule("TdmPesquisa")
 {
+    publish();
     for (const Lista& lista : kListas) {
         CachedDataSet& cds = this->*lista.cds;
         if (!lista.sql.isEmpty())

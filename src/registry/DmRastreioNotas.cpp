@@ -4,5 +4,6 @@ TdmRastreioNotas* dmRastreioNotas = nullptr;
 
 TdmRastreioNotas::TdmRastreioNotas() : ConnectedModule("TdmRastreioNotas")
 {
+    publish();
     own(cdsRastreioNF);
 }
