@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <cstdio>
+
 #include <stdexcept>
 
 LocalConnection::LocalConnection(const QString& path)
@@ -49,4 +51,28 @@ QString statementWithValues(const CachedDataSet& list)
         i = from - 1;
     }
     return result + sql.mid(from);
+}
+
+FailOnMessage::FailOnMessage(QString expected) : m_expected(std::move(expected))
+{
+    ui::setMessagePresenter(this);
+}
+
+FailOnMessage::~FailOnMessage()
+{
+    ui::setMessagePresenter(nullptr);
+}
+
+void FailOnMessage::present(ui::MessageKind, const QString& text)
+{
+    if (m_expected.isEmpty() || text != m_expected)
+        throw std::runtime_error("the routine showed: " + text.toStdString());
+}
+
+void quietOffscreenPlatform()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support")))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection/DmConexao.h"
+#include "ui/Messages.h"
 
 #include <QString>
 
@@ -21,3 +22,22 @@ QString sqlLiteral(const DbValue& value);
 // The statement a list ran, with its parameters written in as literals: what
 // isql-fb runs as the yardstick of the same work.
 QString statementWithValues(const CachedDataSet& list);
+
+// Installed as the message presenter: any box other than `expected` means the
+// routine did not do the work being measured, so the benchmark stops.
+class FailOnMessage final : public ui::MessagePresenter
+{
+public:
+    explicit FailOnMessage(QString expected = {});
+    ~FailOnMessage() override;
+    FailOnMessage(const FailOnMessage&) = delete;
+    FailOnMessage& operator=(const FailOnMessage&) = delete;
+    void present(ui::MessageKind kind, const QString& text) override;
+
+private:
+    QString m_expected;
+};
+
+// The offscreen platform notes, for every wait window, what it cannot do
+// (raise it, pass size hints): kept out of the benchmark's output.
+void quietOffscreenPlatform();

@@ -7,7 +7,6 @@
 #include "business/DmRegras.h"
 #include "registry/DmCadastro.h"
 #include "registry/DmPesquisa.h"
-#include "ui/Messages.h"
 #include "ui/StatusWindow.h"
 #include "ui/widgets/FrStatus.h"
 
@@ -46,17 +45,6 @@ QString fixture()
     return sql;
 }
 
-// Only the closing message is expected; anything else stops the run.
-class ExpectSuccess final : public ui::MessagePresenter
-{
-public:
-    void present(ui::MessageKind, const QString& text) override
-    {
-        if (text != QStringLiteral("Rotina Concluída com sucesso"))
-            throw std::runtime_error("the increase showed: " + text.toStdString());
-    }
-};
-
 struct Session : LocalConnection
 {
     using LocalConnection::LocalConnection;
@@ -70,14 +58,10 @@ struct Session : LocalConnection
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform says for every wait window what it cannot do.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support")))
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
+    quietOffscreenPlatform();
     QApplication application(argc, argv);
-    ExpectSuccess expectSuccess;
-    ui::setMessagePresenter(&expectSuccess);
+    // The increase ends with its success box; any other box stops the benchmark.
+    const FailOnMessage expectSuccess(QStringLiteral("Rotina Concluída com sucesso"));
     TfrStatus frStatus;
     ui::setStatusDisplay(&frStatus);
 
@@ -107,6 +91,5 @@ int main(int argc, char** argv)
                 "isql-fb running the equivalent single UPDATE %.3f s, ratio %.2f (target <= 3)\n",
                 kProducts, kRowsPerProduct, median(ours), median(isql), median(ours) / median(isql));
     ui::setStatusDisplay(nullptr);
-    ui::setMessagePresenter(nullptr);
     return 0;
 }

@@ -11,7 +11,6 @@
 #include "business/TextUtils.h"
 #include "registry/DmCadastro.h"
 #include "ui/FileDialogs.h"
-#include "ui/Messages.h"
 #include "ui/StatusWindow.h"
 #include "ui/widgets/FrStatus.h"
 
@@ -152,16 +151,6 @@ public:
     QString path;
 };
 
-// Any box means the import did not run as measured: stop the benchmark.
-class FailOnMessage final : public ui::MessagePresenter
-{
-public:
-    void present(ui::MessageKind, const QString& text) override
-    {
-        throw std::runtime_error("the import showed: " + text.toStdString());
-    }
-};
-
 struct Session : LocalConnection
 {
     using LocalConnection::LocalConnection;
@@ -200,14 +189,9 @@ Times ours(const QString& path, ChosenFile& files, const QString& citiesFile, co
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform says for every wait window what it cannot do.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support")))
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
+    quietOffscreenPlatform();
     QApplication application(argc, argv);
-    FailOnMessage failOnMessage;
-    ui::setMessagePresenter(&failOnMessage);
+    const FailOnMessage failOnMessage;
     ChosenFile files;
     ui::setFileDialogs(&files);
     TfrStatus frStatus;
@@ -242,6 +226,5 @@ int main(int argc, char** argv)
                 ourTotal / median(isql));
     ui::setStatusDisplay(nullptr);
     ui::setFileDialogs(nullptr);
-    ui::setMessagePresenter(nullptr);
     return 0;
 }

@@ -10,7 +10,6 @@
 #include "business/DmRegras.h"
 #include "data/CachedDataSet.h"
 #include "registry/DmPesquisa.h"
-#include "ui/Messages.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -61,16 +60,6 @@ QString fillDatabase()
         .arg(kProducts)
         .arg(kFound);
 }
-
-// Any box a search shows means it did not search: stop the benchmark.
-class FailOnMessage : public ui::MessagePresenter
-{
-public:
-    void present(ui::MessageKind, const QString& text) override
-    {
-        throw std::runtime_error("the search showed: " + text.toStdString());
-    }
-};
 
 struct Session : LocalConnection
 {
@@ -171,8 +160,7 @@ void compare(const char* title, const QString& full, const QString& dir, Search 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    FailOnMessage failOnMessage;
-    ui::setMessagePresenter(&failOnMessage);
+    const FailOnMessage failOnMessage;
     const QStringList arguments = application.arguments();
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--memoria"))
         return measureMemory(arguments[3], arguments[2] == QLatin1String("geral") ? Search::Parties : Search::Products);
