@@ -9,6 +9,7 @@
 #include "data/CachedDataSet.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/TableColumns.h"
 #include "ui/StatusWindow.h"
 
 #include <optional>
@@ -31,17 +32,10 @@ bool isFirebird(const DbConnection& connection)
 // picks a table that exists, it never becomes part of the statement.
 QString itemsTable(DbConnection& connection, const QString& vTabela)
 {
-    const QString catalogue =
-        isFirebird(connection)
-            // Typed wider than the catalogue's names, so a long text is simply not found.
-            ? QStringLiteral("select trim(rdb$relation_name) from rdb$relations"
-                             " where rdb$relation_name = cast(? as varchar(255))")
-            : QStringLiteral("select table_name from information_schema.tables where upper(table_name) = ?");
-    const DbResult found = connection.execute(catalogue, {vTabela.trimmed().toUpper()});
-    if (found.rows.empty())
+    const TableColumns& table = TableColumns::of(connection, vTabela);
+    if (!table.exists())
         throw DbError(QStringLiteral("a tabela %1 não existe").arg(vTabela));
-    const QString name = found.rows[0][0].toText();
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return quotedIdentifier(table.table());
 }
 
 } // namespace

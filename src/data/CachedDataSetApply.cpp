@@ -3,19 +3,9 @@
 
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/TableColumns.h"
 
 #include <algorithm>
-
-namespace {
-
-QString quoted(const QString& identifier)
-{
-    QString escaped = identifier;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
-} // namespace
 
 void CachedDataSet::collectChanges(const Store& store, std::vector<Change>& out)
 {
@@ -67,20 +57,20 @@ CachedDataSet::WritePlan CachedDataSet::writePlan() const
 {
     WritePlan plan;
     plan.table = targetTable();
-    plan.quotedTable = quoted(plan.table);
+    plan.quotedTable = quotedIdentifier(plan.table);
     plan.quotedColumns.resize(m_fields.size());
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const DataSetField& f = m_fields[i];
         if (f.relation.isEmpty() || f.displayOnly || f.relation.compare(plan.table, Qt::CaseInsensitive) != 0)
             continue;
         plan.written.push_back(i);
-        plan.quotedColumns[i] = quoted(f.origin);
+        plan.quotedColumns[i] = quotedIdentifier(f.origin);
     }
     if (!m_keyFields.isEmpty()) {
         for (const QString& key : m_keyFields) {
             const auto i = size_t(fieldIndex(field(key).name));
             plan.locators.push_back(i);
-            plan.quotedColumns[i] = quoted(m_fields[i].origin);
+            plan.quotedColumns[i] = quotedIdentifier(m_fields[i].origin);
         }
     } else {
         // Firebird compares memos with '=', so they take part and a change

@@ -45,11 +45,12 @@ const TableColumns& TableColumns::of(DbConnection& connection, const QString& ta
     }
 
     // Unquoted names are stored in capitals on Firebird; SQL Server keeps the
-    // spelling it was given, so it is compared ignoring case.
+    // spelling it was given, so it is compared ignoring case. The name is typed
+    // wider than the catalogue's, so a long text is simply not found.
     const bool firebird = connection.driverName().compare(DbConnection::Firebird, Qt::CaseInsensitive) == 0;
     const QString catalogue =
         firebird ? QStringLiteral("select trim(rdb$relation_name), trim(rdb$field_name) from rdb$relation_fields"
-                                  " where rdb$relation_name = ? order by rdb$field_position")
+                                  " where rdb$relation_name = cast(? as varchar(255)) order by rdb$field_position")
                  : QStringLiteral("select table_name, column_name from information_schema.columns"
                                   " where upper(table_name) = ? order by ordinal_position");
     const DbResult read = connection.execute(catalogue, {std::get<4>(key)});
