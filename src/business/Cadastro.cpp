@@ -31,3 +31,20 @@ bool TCadastro::fGravaRegistros(CachedDataSet& vCds)
 {
     return saveDataSet(vCds, [](const QString& text) { sharedMessages().plain(text); });
 }
+
+bool TCadastro::fGravaRegistrosAvisando(CachedDataSet& vCds, const QString& vOQue)
+{
+    bool reported = false;
+    QString reason;
+    const bool saved = saveDataSet(
+        vCds,
+        [&reported](const QString& text) {
+            reported = true;
+            sharedMessages().plain(text);
+        },
+        &reason);
+    if (!saved && !reported)
+        sharedMessages().plain(QStringLiteral("O banco de dados recusou %1; nada foi gravado. Motivo: %2")
+                                   .arg(vOQue, reason));
+    return saved;
+}

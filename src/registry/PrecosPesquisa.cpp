@@ -118,5 +118,5 @@ void TdmPesquisa::cdsPesqCadProPC_CUSTOChange(CachedDataSet& Sender)
     const DbValue custo = Sender.value(QStringLiteral("PC_CUSTO"));
     produto.setValue(QStringLiteral("PC_CUSTO"), custo);
     produto.setValue(QStringLiteral("ULT_PCCUSTO"), custo);
-    TCadastro().fGravaRegistros(produto);
+    TCadastro().fGravaRegistrosAvisando(produto, QStringLiteral("o novo custo do produto"));
 }

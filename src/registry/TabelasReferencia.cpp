@@ -60,7 +60,7 @@ void TdmCadastro::AtualizarTabelaCest()
         cdsAuxCadastro.post();
         status.setPosition(++lidas);
     }
-    TCadastro().fGravaRegistros(cdsAuxCadastro);
+    TCadastro().fGravaRegistrosAvisando(cdsAuxCadastro, QStringLiteral("a tabela CEST da planilha"));
 }
 
 void TdmCadastro::AtualizarTabelaIbge()
@@ -103,7 +103,7 @@ void TdmCadastro::AtualizarTabelaIbge()
         }
         status.setPosition(++lidas);
     }
-    TCadastro().fGravaRegistros(cdsCidades);
+    TCadastro().fGravaRegistrosAvisando(cdsCidades, QStringLiteral("os municípios da planilha"));
 }
 
 void TdmCadastro::BuscarCep(const QString& vCEP)

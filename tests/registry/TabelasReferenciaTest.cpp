@@ -180,7 +180,7 @@ protected:
 
 // A cancelled choice says so and stores nothing; a file that cannot be read
 // reaches the general handler with its reason and stores nothing; a row the
-// database refuses stores none of the run.
+// database refuses stores none of the run, and the user is told so.
 TEST_F(TabelasReferenciaRecusaTest, StoresAllOrNothing)
 {
     struct Caso
@@ -189,12 +189,13 @@ TEST_F(TabelasReferenciaRecusaTest, StoresAllOrNothing)
         bool ibge;
         bool ilegivel;  // the reader refuses the file
         std::vector<Message> mensagens;
+        const char* recusa = nullptr;  // the start of the box telling of a refused save
     };
     const std::vector<Caso> casos = {
         {"", false, false, {{Kind::Information, QStringLiteral("Selecione a planilha")}}},
         {"", true, false, {{Kind::Information, QStringLiteral("selecione a planilha")}}},
-        {"cest.xlsx", false, false, {}},
-        {"municipios.xlsx", true, false, {}},
+        {"cest.xlsx", false, false, {}, "O banco de dados recusou a tabela CEST da planilha; nada foi gravado."},
+        {"municipios.xlsx", true, false, {}, "O banco de dados recusou os municípios da planilha; nada foi gravado."},
         {"truncada.xlsx", false, true, {}},
         {"truncada.xlsx", true, true, {}},
         {"texto.xlsx", true, true, {}},
@@ -213,7 +214,14 @@ TEST_F(TabelasReferenciaRecusaTest, StoresAllOrNothing)
             }
         });
         EXPECT_EQ(!reason.isEmpty(), caso.ilegivel) << reason.toStdString();
-        if (reason.isEmpty()) {
+        if (caso.recusa) {
+            EXPECT_TRUE(ran);
+            const std::vector<Message> shown = since(before);
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].kind, Kind::Plain);
+            EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(caso.recusa))) << shown[0].text.toStdString();
+            EXPECT_TRUE(shown[0].text.contains(QStringLiteral("linha recusada"))) << shown[0].text.toStdString();
+        } else if (reason.isEmpty()) {
             EXPECT_TRUE(ran);
             EXPECT_EQ(since(before), caso.mensagens);
         } else {
