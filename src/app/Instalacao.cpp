@@ -167,6 +167,11 @@ bool TInstalacao::SalvaDados()
     return fGravaRegistros(fiscal, &MotivoFalha);
 }
 
+QString TInstalacao::CaminhoDllSat()
+{
+    return application_folder::file(QStringLiteral("dllsat.dll"));
+}
+
 bool TInstalacao::EscreveDll(const QString& vCam)
 {
     MotivoFalha.clear();
@@ -180,7 +185,7 @@ bool TInstalacao::EscreveDll(const QString& vCam)
         return false;
     }
     try {
-        const QString vLoc = application_folder::file(QStringLiteral("dllsat.dll"));
+        const QString vLoc = CaminhoDllSat();
         if (asciiLower(vCam) == asciiLower(vLoc))
             return true;
         if (!source.open(QIODevice::ReadOnly)) {

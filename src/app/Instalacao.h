@@ -45,6 +45,8 @@ public:
     // Installs the SAT maker's library as dllsat.dll beside the executable;
     // when it cannot, MotivoFalha says which file failed and why.
     bool EscreveDll(const QString& vCam);
+    // Where EscreveDll installs the library: the file the cash program loads.
+    static QString CaminhoDllSat();
 
 private:
     void AbreConfigFiscal();

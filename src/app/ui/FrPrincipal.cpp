@@ -6,7 +6,6 @@
 #include "app/ui/DropDownField.h"
 #include "app/ui/QtPrinterSource.h"
 #include "connection/AppSettings.h"
-#include "connection/ApplicationFolder.h"
 #include "connection/ConectaBD.h"
 #include "data/DataModule.h"
 #include "products/ui/FrCorrigeProdutos.h"
@@ -421,7 +420,7 @@ void TfrPrincipal::adicionaDll()
     const bool instalada = oInstalacao->EscreveDll(file);
     // The copy in place is what the cash program will load: that one is checked.
     if (instalada) {
-        MostraVerificacaoDll(biblioteca_sat::verifica(application_folder::file(QStringLiteral("dllsat.dll")),
+        MostraVerificacaoDll(biblioteca_sat::verifica(TInstalacao::CaminhoDllSat(),
                                                       app_settings::cashProgramBits()));
     } else {
         m_pages.lblVerificacaoDll->clear();
