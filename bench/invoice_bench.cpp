@@ -92,21 +92,6 @@ double compose(Session& session, int n, bool held)
     return seconds;
 }
 
-QString literal(const DbValue& value)
-{
-    switch (value.type()) {
-    case DbType::Null:
-        return QStringLiteral("NULL");
-    case DbType::Text:
-        return QLatin1Char('\'') + value.toText().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    case DbType::Integer:
-    case DbType::Decimal:
-        return value.toText();
-    default:
-        throw std::runtime_error("unexpected column type in the invoice");
-    }
-}
-
 // The INSERT of the current row of a set, every column of its table.
 QString insertOf(const CachedDataSet& set, const QString& table)
 {
@@ -115,7 +100,7 @@ QString insertOf(const CachedDataSet& set, const QString& table)
         if (f.displayOnly || f.relation.isEmpty())
             continue;
         columns << f.name;
-        values << literal(set.value(f.name));
+        values << sqlLiteral(set.value(f.name));
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);\n").arg(table, columns.join(u','), values.join(u','));
 }

@@ -78,6 +78,8 @@ TEST_P(GeradoresConcorrenciaTest, SeveralWorkstationsAtOnceNeverShareANumber)
             numbers.insert(n);
     }
     EXPECT_EQ(handedOut + failures, kWorkstations * kNumbers);
+    // Giving up is for a save that keeps losing the race, not for every save.
+    EXPECT_GT(handedOut, 0);
     EXPECT_EQ(duplicates(results), 0);
     EXPECT_EQ(numbers.size(), handedOut);
 
