@@ -3,6 +3,7 @@
 #include "business/AsciiCase.h"
 #include "app/ConfigCaixa.h"
 #include "app/DmInstalacao.h"
+#include "app/DmRestAtivacao.h"
 #include "business/GravaRegistros.h"
 #include "connection/ApplicationFolder.h"
 #include "ui/ErrorHandler.h"
@@ -35,6 +36,21 @@ int countOf(CachedDataSet& aux, const QString& sql)
     const int n = int(aux.value(QStringLiteral("n")).toInt());
     aux.close();
     return n;
+}
+
+// The CNPJ as the signing service wants it: without its punctuation and blanks.
+QString cnpjSemPontuacao(QString cnpj)
+{
+    for (const QChar ch : {QLatin1Char('.'), QLatin1Char(','), QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('-'),
+                           QLatin1Char(' ')})
+        cnpj.remove(ch);
+    return cnpj;
+}
+
+void exige(QList<CampoObrigatorio>& faltando, const QString& valor, CampoObrigatorio campo)
+{
+    if (valor.isEmpty())
+        faltando.append(campo);
 }
 
 } // namespace
@@ -125,6 +141,104 @@ void TInstalacao::CalculaCadastrosIncompletos()
         aux, QStringLiteral("select count(codigo) as n from produto where trib_icms_sat = '' or trib_icms_sat is null"));
     ProdSemUnidade =
         countOf(aux, QStringLiteral("select count(codigo) as n from produto where unidade = '' or unidade is null"));
+}
+
+QList<CampoObrigatorio> TInstalacao::VerificaEmissor(const QString& razao, const QString& cnpj,
+                                                     const QString& ie) const
+{
+    QList<CampoObrigatorio> faltando;
+    exige(faltando, razao, CampoObrigatorio::RazaoSocial);
+    exige(faltando, cnpj, CampoObrigatorio::CNPJ);
+    exige(faltando, ie, CampoObrigatorio::IE);
+    return faltando;
+}
+
+QList<CampoObrigatorio> TInstalacao::VerificaDadosSat(const QString& chave, const QString& pasta,
+                                                      const QString& assinatura, const QString& ultimaFalha)
+{
+    QList<CampoObrigatorio> faltando;
+    exige(faltando, chave, CampoObrigatorio::ChaveAtivacao);
+    exige(faltando, pasta, CampoObrigatorio::CaminhoSAT);
+    // retornoAcSign of nothing is the client's text for an answer it could not read.
+    const bool falha = assinatura == TextoFalhaInternet() || assinatura == retornoAcSign(QByteArray()) ||
+                       (!ultimaFalha.isEmpty() && assinatura == ultimaFalha);
+    if (assinatura.isEmpty() || falha)
+        faltando.append(CampoObrigatorio::AssinaturaAC);
+    if (!chave.isEmpty())
+        CodAtivacao = chave;
+    if (!pasta.isEmpty())
+        CaminhoArquivo = pasta;
+    if (!faltando.contains(CampoObrigatorio::AssinaturaAC))
+        ACSign = assinatura;
+    return faltando;
+}
+
+QList<CampoObrigatorio> TInstalacao::VerificaImpressora(const QString& modelo, const QString& caminho)
+{
+    QList<CampoObrigatorio> faltando;
+    exige(faltando, modelo, CampoObrigatorio::ModeloImpressora);
+    exige(faltando, caminho, CampoObrigatorio::CaminhoImpressora);
+    if (!modelo.isEmpty())
+        ModeloImpressora = modelo;
+    if (!caminho.isEmpty())
+        CaminhoImpressora = caminho;
+    return faltando;
+}
+
+QString TInstalacao::RotuloCampo(CampoObrigatorio campo)
+{
+    switch (campo) {
+    case CampoObrigatorio::RazaoSocial:
+        return QStringLiteral("Razão Social");
+    case CampoObrigatorio::CNPJ:
+        return QStringLiteral("CNPJ");
+    case CampoObrigatorio::IE:
+        return QStringLiteral("Inscrição Estadual");
+    case CampoObrigatorio::ChaveAtivacao:
+        return QStringLiteral("Chave de ativação");
+    case CampoObrigatorio::CaminhoSAT:
+        return QStringLiteral("Pasta dos arquivos do SAT");
+    case CampoObrigatorio::AssinaturaAC:
+        return QStringLiteral("Assinatura AC");
+    case CampoObrigatorio::ModeloImpressora:
+        return QStringLiteral("Modelo da impressora");
+    case CampoObrigatorio::CaminhoImpressora:
+        return QStringLiteral("Caminho da impressora");
+    }
+    return {};
+}
+
+QString TInstalacao::TextoCampoObrigatorio()
+{
+    return QStringLiteral("(Campo Obrigatório)");
+}
+
+QString TInstalacao::TextoFalhaInternet()
+{
+    return QStringLiteral("Falha de conexão com a internet");
+}
+
+QString TInstalacao::RequisitaACSign(const QString& cnpj)
+{
+    return dmRestAtivacao->RequestAcSign(cnpjSemPontuacao(cnpj));
+}
+
+QList<int> TInstalacao::EmpresasDoCnpj(const QString& cnpj)
+{
+    QList<int> codigos;
+    const QString procurado = cnpjSemPontuacao(cnpj);
+    if (procurado.isEmpty())
+        return codigos;
+    CachedDataSet& aux = dmInstalacao->cdsAux;
+    aux.close();
+    aux.setCommandText(QStringLiteral("select codempresa, cnpj from empresa"));
+    aux.open();
+    for (aux.first(); !aux.eof(); aux.next()) {
+        if (cnpjSemPontuacao(aux.text(QStringLiteral("cnpj")).trimmed()) == procurado)
+            codigos.append(int(aux.value(QStringLiteral("codempresa")).toInt()));
+    }
+    aux.close();
+    return codigos;
 }
 
 void TInstalacao::reopenConfigFiscal()

@@ -1,7 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+// A value the issuer, SAT and printer pages require, in the order they check them.
+enum class CampoObrigatorio {
+    RazaoSocial,
+    CNPJ,
+    IE,
+    ChaveAtivacao,
+    CaminhoSAT,
+    AssinaturaAC,
+    ModeloImpressora,
+    CaminhoImpressora,
+};
 
 // The assistant's controller: every value its pages show and collect, the
 // company list, the issuer with its fiscal configuration, the product counts,
@@ -35,6 +48,28 @@ public:
     // configuration, left open for editing until SalvaDados.
     void AbreDadosEmpresa(int vCod);
     void CalculaCadastrosIncompletos();
+
+    // The page checks. Each gives the required values left empty, in its
+    // order (a value of blanks counts as filled); the SAT and printer checks
+    // store every filled value. One of the system's own failure texts, or the
+    // last failed request's (`ultimaFalha`), is no signature.
+    QList<CampoObrigatorio> VerificaEmissor(const QString& razao, const QString& cnpj, const QString& ie) const;
+    QList<CampoObrigatorio> VerificaDadosSat(const QString& chave, const QString& pasta, const QString& assinatura,
+                                             const QString& ultimaFalha);
+    QList<CampoObrigatorio> VerificaImpressora(const QString& modelo, const QString& caminho);
+    // The caption the value carries on its page.
+    static QString RotuloCampo(CampoObrigatorio campo);
+    // What a page shows beside an empty required value.
+    static QString TextoCampoObrigatorio();
+    // The text shown for the signature when the workstation has no network.
+    static QString TextoFalhaInternet();
+
+    // The signing service's text for `cnpj` (its punctuation and blanks
+    // removed): the signature or the service's own explanation. Throws
+    // SignatureTransportError when no answer came.
+    static QString RequisitaACSign(const QString& cnpj);
+    // The companies whose CNPJ has the digits of `cnpj`, in the database's order.
+    QList<int> EmpresasDoCnpj(const QString& cnpj);
     // Writes the settings files, then the fiscal configuration. False when the
     // database did not store it; MotivoFalha then says why. A database that
     // cannot be reached is also reported by the save routine, and the record

@@ -36,8 +36,6 @@ TfrPrincipal* frPrincipal = nullptr;
 
 namespace {
 
-const QString kFalhaInternet = QStringLiteral("Falha de conexão com a internet");
-const QString kErroJson = QStringLiteral("Erro no JSON");
 // Red and green light enough to read on the navy panel (contrast above 4.5:1).
 const QColor kRed(255, 112, 104);
 const QColor kGreen(60, 200, 90);
@@ -56,11 +54,12 @@ void paint(QLabel* label, const QString& text, const QColor& colour)
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
-// Shows the field's alert when it is empty (blanks count as filled).
-bool required(const QString& text, QLabel* alert)
+// Shows the alert of every value a page check found missing, hides the others.
+bool showAlerts(const QList<CampoObrigatorio>& faltando, std::initializer_list<std::pair<CampoObrigatorio, QLabel*>> alerts)
 {
-    alert->setVisible(text.isEmpty());
-    return !text.isEmpty();
+    for (const auto& [campo, alert] : alerts)
+        alert->setVisible(faltando.contains(campo));
+    return faltando.isEmpty();
 }
 
 QString windowStyle()
@@ -277,44 +276,28 @@ void TfrPrincipal::Retornar()
 
 bool TfrPrincipal::VerificaEmissor()
 {
-    const bool razao = required(m_pages.edtRazaoSocial->text(), m_pages.alrtRazaoSocial);
-    const bool cnpj = required(m_pages.lblCNPJ->text(), m_pages.alrtCNPJ);
-    const bool ie = required(m_pages.lblIE->text(), m_pages.alrtIE);
-    return razao && cnpj && ie;
+    return showAlerts(oInstalacao->VerificaEmissor(m_pages.edtRazaoSocial->text(), m_pages.lblCNPJ->text(),
+                                                   m_pages.lblIE->text()),
+                      {{CampoObrigatorio::RazaoSocial, m_pages.alrtRazaoSocial},
+                       {CampoObrigatorio::CNPJ, m_pages.alrtCNPJ},
+                       {CampoObrigatorio::IE, m_pages.alrtIE}});
 }
 
 bool TfrPrincipal::VerificaDadosSat()
 {
-    const QString chave = m_pages.edtChaveAtivacao->text();
-    const QString pasta = m_pages.edtCaminhoSAT->text();
-    const QString assinatura = m_pages.mmAssinaturaAC->toPlainText();
-    const bool chaveOk = required(chave, m_pages.alrtChaveSAT);
-    const bool pastaOk = required(pasta, m_pages.alrtPathSAT);
-    // One of the system's own failure texts is not a signature.
-    const bool isFailure = assinatura == kFalhaInternet || assinatura == kErroJson ||
-                           (!m_lastSignatureFailure.isEmpty() && assinatura == m_lastSignatureFailure);
-    const bool assinaturaOk = !assinatura.isEmpty() && !isFailure;
-    m_pages.alrtACSign->setVisible(!assinaturaOk);
-    if (chaveOk)
-        oInstalacao->CodAtivacao = chave;
-    if (pastaOk)
-        oInstalacao->CaminhoArquivo = pasta;
-    if (assinaturaOk)
-        oInstalacao->ACSign = assinatura;
-    return chaveOk && pastaOk && assinaturaOk;
+    return showAlerts(oInstalacao->VerificaDadosSat(m_pages.edtChaveAtivacao->text(), m_pages.edtCaminhoSAT->text(),
+                                                    m_pages.mmAssinaturaAC->toPlainText(), m_lastSignatureFailure),
+                      {{CampoObrigatorio::ChaveAtivacao, m_pages.alrtChaveSAT},
+                       {CampoObrigatorio::CaminhoSAT, m_pages.alrtPathSAT},
+                       {CampoObrigatorio::AssinaturaAC, m_pages.alrtACSign}});
 }
 
 bool TfrPrincipal::VerificaImpressora()
 {
-    const QString modelo = m_pages.edtModImpressora->text();
-    const QString caminho = m_pages.edtCaminhoImpressora->text();
-    const bool modeloOk = required(modelo, m_pages.alrtModImpressora);
-    const bool caminhoOk = required(caminho, m_pages.alrtCamImpressora);
-    if (modeloOk)
-        oInstalacao->ModeloImpressora = modelo;
-    if (caminhoOk)
-        oInstalacao->CaminhoImpressora = caminho;
-    return modeloOk && caminhoOk;
+    return showAlerts(
+        oInstalacao->VerificaImpressora(m_pages.edtModImpressora->text(), m_pages.edtCaminhoImpressora->text()),
+        {{CampoObrigatorio::ModeloImpressora, m_pages.alrtModImpressora},
+         {CampoObrigatorio::CaminhoImpressora, m_pages.alrtCamImpressora}});
 }
 
 bool TfrPrincipal::SetMensagemCorrecao(int vCount, QLabel* vLbl, const QString& vNome)
@@ -365,16 +348,12 @@ void TfrPrincipal::abreCorrecaoProdutos()
 
 void TfrPrincipal::GeraACSign()
 {
-    QString cnpj = m_pages.lblCNPJ->text();
-    for (const QChar ch : {QLatin1Char('.'), QLatin1Char(','), QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char('-'),
-                           QLatin1Char(' ')})
-        cnpj.remove(ch);
     if (!fVerificaInternet()) {
-        m_pages.mmAssinaturaAC->setPlainText(kFalhaInternet);
+        m_pages.mmAssinaturaAC->setPlainText(TInstalacao::TextoFalhaInternet());
         return;
     }
     try {
-        m_pages.mmAssinaturaAC->setPlainText(dmRestAtivacao->RequestAcSign(cnpj));
+        m_pages.mmAssinaturaAC->setPlainText(TInstalacao::RequisitaACSign(m_pages.lblCNPJ->text()));
     } catch (const SignatureTransportError& failure) {
         m_lastSignatureFailure = ui::errorMessage(failure);
         throw;

@@ -1,5 +1,6 @@
 #include "app/ui/PrincipalPages.h"
 
+#include "app/Instalacao.h"
 #include "app/ui/DropDownField.h"
 #include "app/ui/InfoPage.h"
 #include "ui/widgets/GradientButton.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kRequired = QStringLiteral("(Campo Obrigatório)");
 const QColor kLinkColour(127, 227, 212);
 
 template <typename T>
@@ -29,7 +29,7 @@ T* named(T* widget, const char* name)
 
 QLabel* alert(QWidget* parent, const char* name)
 {
-    auto* label = named(new QLabel(kRequired, parent), name);
+    auto* label = named(new QLabel(TInstalacao::TextoCampoObrigatorio(), parent), name);
     label->setProperty("role", QStringLiteral("alert"));
     label->hide();
     return label;
@@ -95,15 +95,15 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     p.alrtRazaoSocial = alert(panel, "alrtRazaoSocial");
     p.alrtCNPJ = alert(panel, "alrtCNPJ");
     p.alrtIE = alert(panel, "alrtIE");
-    g->addWidget(caption(QStringLiteral("Razão Social"), panel), 0, 0);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::RazaoSocial), panel), 0, 0);
     g->addWidget(p.edtRazaoSocial, 0, 1);
     g->addWidget(p.alrtRazaoSocial, 0, 2);
     g->addWidget(caption(QStringLiteral("Fantasia"), panel), 1, 0);
     g->addWidget(p.lblFantasia, 1, 1);
-    g->addWidget(caption(QStringLiteral("CNPJ"), panel), 2, 0);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::CNPJ), panel), 2, 0);
     g->addWidget(p.lblCNPJ, 2, 1);
     g->addWidget(p.alrtCNPJ, 2, 2);
-    g->addWidget(caption(QStringLiteral("Inscrição Estadual"), panel), 3, 0);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::IE), panel), 3, 0);
     g->addWidget(p.lblIE, 3, 1);
     g->addWidget(p.alrtIE, 3, 2);
     g->setRowStretch(4, 1);
@@ -129,10 +129,10 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     p.alrtChaveSAT = alert(panel, "alrtChaveSAT");
     p.alrtACSign = alert(panel, "alrtACSign");
     p.alrtPathSAT = alert(panel, "alrtPathSAT");
-    g->addWidget(caption(QStringLiteral("Chave de ativação"), panel), 0, 0);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::ChaveAtivacao), panel), 0, 0);
     g->addWidget(p.edtChaveAtivacao, 0, 1);
     g->addWidget(p.alrtChaveSAT, 0, 2);
-    g->addWidget(caption(QStringLiteral("Assinatura AC"), panel), 1, 0, Qt::AlignTop);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::AssinaturaAC), panel), 1, 0, Qt::AlignTop);
     g->addWidget(p.mmAssinaturaAC, 1, 1);
     g->addWidget(p.alrtACSign, 1, 2, Qt::AlignTop);
     // Across the alert column too: the alerts above leave it empty on this row.
@@ -141,7 +141,7 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     linkRow->addStretch(1);
     linkRow->addWidget(p.btnSalvarAssinatura);
     g->addLayout(linkRow, 2, 1, 1, 2);
-    g->addWidget(caption(QStringLiteral("Pasta dos arquivos do SAT"), panel), 3, 0);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::CaminhoSAT), panel), 3, 0);
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(p.edtCaminhoSAT, 1);
     folderRow->addWidget(p.btnLocalizarPasta);
@@ -160,10 +160,10 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     p.btnAdicionarDll = named(new ui::GradientButton(QStringLiteral("Adicionar dll SAT"), panel), "btnAdicionarDll");
     p.alrtModImpressora = alert(panel, "alrtModImpressora");
     p.alrtCamImpressora = alert(panel, "alrtCamImpressora");
-    g->addWidget(caption(QStringLiteral("Modelo da impressora"), panel), 0, 0);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::ModeloImpressora), panel), 0, 0);
     g->addWidget(p.edtModImpressora, 0, 1);
     g->addWidget(p.alrtModImpressora, 0, 2);
-    g->addWidget(caption(QStringLiteral("Caminho da impressora"), panel), 1, 0);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::CaminhoImpressora), panel), 1, 0);
     g->addWidget(p.edtCaminhoImpressora, 1, 1);
     g->addWidget(p.alrtCamImpressora, 1, 2);
     p.lblVerificacaoDll = named(new QLabel(panel), "lblVerificacaoDll");
