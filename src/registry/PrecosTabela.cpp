@@ -3,16 +3,20 @@
 #include "registry/DmPesquisa.h"
 #include "registry/SqlPesquisa.h"
 
-#include "business/Cadastro.h"
-#include "business/GravaRegistros.h"
 #include "business/SharedMessages.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
 #include "ui/ErrorHandler.h"
+#include "ui/EventPump.h"
 #include "ui/StatusWindow.h"
 #include "ui/TechnicalDetail.h"
 
+#include "connection/BuscaTroca.h"
+
 #include <QCoreApplication>
+#include <QHash>
+
+#include <vector>
 
 
 Currency precoAumentado(Currency preco, Currency percentual)
@@ -79,37 +83,57 @@ struct LinhaRecusada
     QString motivo;
 };
 
-// Raises the price of every manufacturer row of one product, each stored
-// through the shared save into the caller's transaction.
-void aumentaFabricantes(TdmCadastro& cadastro, CachedDataSet& fabricantes, const QString& produto,
-                        Currency percentual)
+struct LinhaFabricante
 {
-    fabricantes.close();
-    fabricantes.setParam(QStringLiteral("cod_pro"), produto);
-    fabricantes.setParam(QStringLiteral("cod_pro_reserva"), produto);
-    fabricantes.open();
-    for (fabricantes.first(); !fabricantes.eof(); fabricantes.next()) {
-        TCadastro().pAbrirCadastro(cadastro.cdsFabricante, QStringLiteral("E"),
-                                   fabricantes.text(QStringLiteral("ID")), QStringLiteral("I"));
-        const Currency preco = Currency::fromDbValue(cadastro.cdsFabricante.value(QStringLiteral("PRECO")));
-        cadastro.cdsFabricante.setValue(QStringLiteral("PRECO"),
-                                        precoDuasCasas(precoAumentado(preco, percentual)).toDbValue());
-        QString erro;
-        QString motivo;
-        if (saveDataSet(cadastro.cdsFabricante, [&erro](const QString& texto) { erro = texto; }, &motivo))
-            continue;
-        if (!erro.isEmpty())
-            throw DbError(motivo);  // not a refusal: the database could not be reached
-        throw LinhaRecusada{motivo};
+    DbValue id;
+    DbValue preco;
+};
+
+// The manufacturer rows of every product of the group, read in one statement
+// and kept by product code. Codes are compared without trailing blanks, as
+// the database compares them. A code that two products of the group share
+// (codes are unique only per product kind) still lists its rows once, so no
+// row is raised twice.
+QHash<QString, std::vector<LinhaFabricante>> fabricantesDoGrupo(DbConnection& conexao, const QString& grupo)
+{
+    const DbResult lidas = conexao.execute(
+        QStringLiteral("select F.ID, F.COD_PRO, F.PRECO from FABRICANTES F where exists (select 1 from PRODUTO P "
+                       "where P.COD_GRUPO = ? and P.CODIGO = F.COD_PRO) order by F.ID"),
+        {grupo});
+    QHash<QString, std::vector<LinhaFabricante>> porProduto;
+    for (const DbRow& linha : lidas.rows)
+        porProduto[trimBlanks(linha[1].toText())].push_back({linha[0], linha[2]});
+    return porProduto;
+}
+
+// Raises the price of every manufacturer row of one product inside the
+// caller's transaction. A row is written only while it still holds the price
+// the new one was computed from, so a price another workstation changed
+// meanwhile stops the run instead of being overwritten.
+void aumentaFabricantes(DbConnection& conexao, std::vector<LinhaFabricante>& linhas, Currency percentual)
+{
+    for (const LinhaFabricante& linha : linhas) {
+        const Currency preco = Currency::fromDbValue(linha.preco);
+        DbResult escrita;
+        try {
+            escrita = conexao.execute(
+                QStringLiteral("update FABRICANTES set PRECO = ? where ID = ? and PRECO is not distinct from ?"),
+                {precoDuasCasas(precoAumentado(preco, percentual)).toDbValue(), linha.id, linha.preco});
+        } catch (const DbError& recusa) {
+            throw LinhaRecusada{ui::errorMessage(recusa)};
+        }
+        if (escrita.rowsAffected == 0)
+            throw LinhaRecusada{QStringLiteral("o fabricante %1 foi alterado ou excluído por outro usuário durante o "
+                                               "aumento")
+                                    .arg(linha.id.toText())};
     }
+    linhas.clear();  // a product listed twice in the group raises its rows once
 }
 
 } // namespace
 
 void TdmCadastro::fAumentarPreco(const QString& vCodGrupo, Currency vPercAumen)
 {
-    if (!dmPesquisa)
-        throw DbError(QStringLiteral("O módulo de pesquisa não foi criado."));
     DbConnection& conexao = connection();
     const DbConnection::KeepOpen umLogin(conexao);
     tSqlPesquisa().AbreCds(cdsAux, {QStringLiteral("select * from PRODUTO where COD_GRUPO = :COD_GRUPO"),
@@ -123,15 +147,19 @@ void TdmCadastro::fAumentarPreco(const QString& vCodGrupo, Currency vPercAumen)
         QCoreApplication::processEvents();
 
         // One transaction for the whole group: a run stopped half way leaves
-        // no price raised, so running it again raises nothing twice.
-        CachedDataSet& fabricantes = dmPesquisa->cdsPesqFabricante;
+        // no price raised, so running it again raises nothing twice. The rows
+        // are read in the same transaction they are written in.
         conexao.startTransaction();
         try {
+            QHash<QString, std::vector<LinhaFabricante>> fabricantes = fabricantesDoGrupo(conexao, vCodGrupo);
             qint64 feitos = 0;
+            ui::EventPump eventos;
             for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
                 produto = cdsAux.text(QStringLiteral("CODIGO"));
-                aumentaFabricantes(*this, fabricantes, produto, vPercAumen);
-                QCoreApplication::processEvents();
+                const auto linhas = fabricantes.find(trimBlanks(produto));
+                if (linhas != fabricantes.end())
+                    aumentaFabricantes(conexao, *linhas, vPercAumen);
+                eventos.step();
                 janela.setPosition(++feitos);
             }
             conexao.commit();
@@ -146,15 +174,16 @@ void TdmCadastro::fAumentarPreco(const QString& vCodGrupo, Currency vPercAumen)
             } catch (const std::exception&) {
                 conexao.close();  // a lost connection undoes the work itself
             }
-            cdsFabricante.close();
-            fabricantes.close();
         }
     }
 
     if (!motivo.isEmpty()) {
-        sharedMessages().error(QStringLiteral("O aumento de preços não foi gravado: parou no produto %1 e nenhum "
-                                              "preço do grupo foi alterado. Motivo: %2")
-                                   .arg(produto.trimmed(), motivo));
+        // Reading the group's rows fails before any product is reached.
+        const QString onde = produto.isEmpty() ? QString()
+                                               : QStringLiteral(": parou no produto %1 e").arg(produto.trimmed());
+        sharedMessages().error(
+            QStringLiteral("O aumento de preços não foi gravado%1 nenhum preço do grupo foi alterado. Motivo: %2")
+                .arg(onde.isEmpty() ? QStringLiteral(";") : onde, motivo));
         return;
     }
     sharedMessages().plain(QStringLiteral("Rotina Concluída com sucesso"));

@@ -184,8 +184,8 @@ TEST_F(PrecosTest, GroupIncreaseRewritesEveryManufacturerRowOfTheGroup)
     const std::vector<Case> cases = {
         {"10 %", "01", "10", {"1|21.99|1.0000", "2|11.00|1.0000", "3|0.17|1.0000", "4|50.00|<null>"}, 3},
         {"-10 %", "01", "-10", {"1|17.99|1.0000", "2|9.00|1.0000", "3|0.14|1.0000", "4|50.00|<null>"}, 3},
-        // Nothing changes, so the cached rows have nothing to write back.
-        {"0 %", "01", "0", {"1|19.99|<null>", "2|10.00|<null>", "3|0.15|<null>", "4|50.00|<null>"}, 3},
+        // The same prices, but every row of the group is still rewritten.
+        {"0 %", "01", "0", {"1|19.99|1.0000", "2|10.00|1.0000", "3|0.15|1.0000", "4|50.00|<null>"}, 3},
         {"group without products", "99", "10",
          {"1|19.99|<null>", "2|10.00|<null>", "3|0.15|<null>", "4|50.00|<null>"}, 0},
     };
@@ -243,6 +243,51 @@ TEST_F(PrecosTest, RefusedRowStoresNothingOfTheGroupAndNamesTheProduct)
     EXPECT_EQ(fabricantes(),
               (QStringList{"1|21.99|1.0000", "2|11.00|1.0000", "3|0.17|1.0000", "4|50.00|<null>"}));
     EXPECT_EQ(messages.messages().back(), (Message{Kind::Plain, kSucesso}));
+}
+
+// Codes are unique only per product kind, so a service may share a product's
+// code within the group: the rows of that code are raised once, not twice.
+TEST_F(PrecosTest, CodeSharedByTwoProductsOfTheGroupRaisesItsRowsOnce)
+{
+    exec(QStringLiteral("INSERT INTO PRODUTO (ID, CODIGO, DESCRICAO, TIPO_PROD, ATIVO, SEQUENCIA, COD_GRUPO, PRECO) "
+                        "VALUES (6, '000001', 'MONTAGEM', 'SV', 'S', 6, '01', 1)"));
+
+    cadastro.fAumentarPreco(QStringLiteral("01"), Currency::parse("10"));
+
+    EXPECT_EQ(fabricantes(), (QStringList{"1|21.99|1.0000", "2|11.00|1.0000", "3|0.17|1.0000", "4|50.00|<null>"}));
+    EXPECT_EQ(status.positions, (std::vector<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(messages.messages(), (std::vector<Message>{Message{Kind::Plain, kSucesso}}));
+}
+
+// A price another workstation changes while the increase runs is neither
+// overwritten nor raised from its old value: the run stops and stores nothing.
+TEST_F(PrecosTest, PriceChangedByAnotherWorkstationMeanwhileStopsTheRun)
+{
+    struct OutraEstacao final : ui::StatusDisplay
+    {
+        explicit OutraEstacao(TempDatabase& banco) : outra(QStringLiteral("outra")) { banco.pointAt(outra); }
+        void begin(const QString&) override {}
+        void setText(const QString&) override {}
+        void setMaximum(qint64) override {}
+        void setPosition(qint64 posicao) override
+        {
+            if (posicao == 1)
+                outra.execute(QStringLiteral("UPDATE FABRICANTES SET PRECO = 0.50 WHERE ID = 3"));
+        }
+        void end() override {}
+        DbConnection outra;
+    } outraEstacao(db);
+    ui::setStatusDisplay(&outraEstacao);
+    cadastro.fAumentarPreco(QStringLiteral("01"), Currency::parse("10"));
+    ui::setStatusDisplay(&status);
+
+    EXPECT_EQ(fabricantes(), (QStringList{"1|19.99|<null>", "2|10.00|<null>", "3|0.50|1.0000", "4|50.00|<null>"}));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(
+        QStringLiteral("O aumento de preços não foi gravado: parou no produto 000002 e nenhum preço do grupo foi "
+                       "alterado. Motivo: o banco de dados recusou o novo preço.")))
+        << messages.messages()[0].text.toStdString();
+    EXPECT_FALSE(conexao.FBConnection.inTransaction());
 }
 
 // Between two steps of the gauge the window's pending events have run.
