@@ -41,6 +41,6 @@ public:
     bool GetSAT() const;
     void SetSAT(bool value) const;
 
-private:
+    // Where the file is, under whatever letter case it already has.
     QString filePath(TConfig vCfg) const;
 };

@@ -159,16 +159,14 @@ QList<CampoObrigatorio> TInstalacao::VerificaDadosSat(const QString& chave, cons
     QList<CampoObrigatorio> faltando;
     exige(faltando, chave, CampoObrigatorio::ChaveAtivacao);
     exige(faltando, pasta, CampoObrigatorio::CaminhoSAT);
-    // retornoAcSign of nothing is the client's text for an answer it could not read.
-    const bool falha = assinatura == TextoFalhaInternet() || assinatura == retornoAcSign(QByteArray()) ||
-                       (!ultimaFalha.isEmpty() && assinatura == ultimaFalha);
-    if (assinatura.isEmpty() || falha)
+    const bool assinaturaOk = EhAssinatura(assinatura, ultimaFalha);
+    if (!assinaturaOk)
         faltando.append(CampoObrigatorio::AssinaturaAC);
     if (!chave.isEmpty())
         CodAtivacao = chave;
     if (!pasta.isEmpty())
         CaminhoArquivo = pasta;
-    if (!faltando.contains(CampoObrigatorio::AssinaturaAC))
+    if (assinaturaOk)
         ACSign = assinatura;
     return faltando;
 }
@@ -183,6 +181,13 @@ QList<CampoObrigatorio> TInstalacao::VerificaImpressora(const QString& modelo, c
     if (!caminho.isEmpty())
         CaminhoImpressora = caminho;
     return faltando;
+}
+
+bool TInstalacao::EhAssinatura(const QString& texto, const QString& ultimaFalha)
+{
+    // retornoAcSign of nothing is the client's text for an answer it could not read.
+    return !texto.isEmpty() && texto != TextoFalhaInternet() && texto != retornoAcSign(QByteArray()) &&
+           (ultimaFalha.isEmpty() || texto != ultimaFalha);
 }
 
 QString TInstalacao::RotuloCampo(CampoObrigatorio campo)

@@ -57,6 +57,9 @@ public:
     QList<CampoObrigatorio> VerificaDadosSat(const QString& chave, const QString& pasta, const QString& assinatura,
                                              const QString& ultimaFalha);
     QList<CampoObrigatorio> VerificaImpressora(const QString& modelo, const QString& caminho);
+    // Whether the text can be a signature: not empty and none of the
+    // system's own failure texts, nor the last failed request's.
+    static bool EhAssinatura(const QString& texto, const QString& ultimaFalha);
     // The caption the value carries on its page.
     static QString RotuloCampo(CampoObrigatorio campo);
     // What a page shows beside an empty required value.

@@ -1,3 +1,4 @@
+#include "app/InstalacaoSemJanela.h"
 #include "app/ui/FrPrincipal.h"
 #include "app/ui/ModuleSet.h"
 #include "business/ui/FrUserAutorizado.h"
@@ -19,6 +20,15 @@
 
 int main(int argc, char* argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (instalacao_sem_janela::semJanela(arguments)) {
+        // No window, so no display: a deployment script may run it anywhere.
+        const QCoreApplication application(argc, argv);
+        return instalacao_sem_janela::executa(arguments);
+    }
+
     ui::GuardedApplication application(argc, argv);
     ui::QuitOnSignal quitOnSignal;
     const ui::QtTranslation qtTexts;

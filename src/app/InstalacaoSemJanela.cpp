@@ -1,0 +1,501 @@
+#include "app/InstalacaoSemJanela.h"
+
+#include "app/ArquivoGravavel.h"
+#include "app/BibliotecaSat.h"
+#include "app/ConfigCaixa.h"
+#include "app/DmInstalacao.h"
+#include "app/DmRestAtivacao.h"
+#include "app/Instalacao.h"
+#include "app/Respostas.h"
+#include "connection/AppSettings.h"
+#include "connection/ConectaBD.h"
+#include "connection/DmConexao.h"
+#include "products/CorrigeProdutos.h"
+#include "products/DmCorrigeProdutos.h"
+#include "products/ValidaCorrecao.h"
+#include "ui/ErrorHandler.h"
+#include "ui/Messages.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <functional>
+
+namespace instalacao_sem_janela {
+namespace {
+
+const QString kRespostas = QStringLiteral("--respostas");
+const QString kVerificar = QStringLiteral("--verificar");
+const QString kAjuda = QStringLiteral("--ajuda");
+
+void escreve(std::FILE* saida, const QString& texto)
+{
+    std::fputs((texto + QLatin1Char('\n')).toUtf8().constData(), saida);
+    std::fflush(saida);
+}
+
+// Every message box of the steps, on standard error, its kind first.
+class MensagensNoErroPadrao : public ui::MessagePresenter
+{
+public:
+    MensagensNoErroPadrao() { ui::setMessagePresenter(this); }
+    ~MensagensNoErroPadrao() override { ui::setMessagePresenter(nullptr); }
+    MensagensNoErroPadrao(const MensagensNoErroPadrao&) = delete;
+    MensagensNoErroPadrao& operator=(const MensagensNoErroPadrao&) = delete;
+
+    void present(ui::MessageKind kind, const QString& text) override
+    {
+        switch (kind) {
+        case ui::MessageKind::Error:
+            escreve(stderr, QStringLiteral("Erro: ") + text);
+            break;
+        case ui::MessageKind::Warning:
+            escreve(stderr, QStringLiteral("Aviso: ") + text);
+            break;
+        case ui::MessageKind::Information:
+        case ui::MessageKind::Plain:
+            escreve(stderr, text);
+            break;
+        }
+    }
+};
+
+// A failure is never answered with the connection dialog.
+class SemDialogoDeConexao
+{
+public:
+    SemDialogoDeConexao() { setConnectionDialogOpener([] { return false; }); }
+    ~SemDialogoDeConexao() { setConnectionDialogOpener({}); }
+    SemDialogoDeConexao(const SemDialogoDeConexao&) = delete;
+    SemDialogoDeConexao& operator=(const SemDialogoDeConexao&) = delete;
+};
+
+// A step that ends the run with its exit code; its text is already reported.
+struct Interrompe
+{
+    Saida saida;
+};
+
+void erro(const QString& texto)
+{
+    ui::MessageBoxes().error(texto);
+}
+
+[[noreturn]] void interrompe(Saida saida, const QString& texto)
+{
+    erro(texto);
+    throw Interrompe{saida};
+}
+
+QString obrigatorio(const QString& rotulo)
+{
+    return rotulo + QStringLiteral(": ") + TInstalacao::TextoCampoObrigatorio();
+}
+
+// The answers that need no database: the issuer's key, the library, the fill
+// values' form (with the correction window's own texts).
+QStringList problemasDasRespostas(const Respostas& r)
+{
+    QStringList problemas = r.problemas;
+    if (r.cnpj.isEmpty() && r.codigoEmpresa.isEmpty())
+        problemas << obrigatorio(QStringLiteral("Emissor ([EMPRESA] CNPJ ou CODIGO)"));
+    else if (!r.cnpj.isEmpty() && !r.codigoEmpresa.isEmpty())
+        problemas << QStringLiteral("Informe o emissor por [EMPRESA] CNPJ ou por CODIGO, não pelos dois.");
+    bool numero = true;
+    if (!r.codigoEmpresa.isEmpty() && (r.codigoEmpresa.toInt(&numero) <= 0 || !numero))
+        problemas << QStringLiteral("[EMPRESA] CODIGO deve ser um código de empresa, e não \"%1\".").arg(r.codigoEmpresa);
+    if (r.biblioteca.isEmpty())
+        problemas << obrigatorio(QStringLiteral("Biblioteca SAT ([SAT] BIBLIOTECA)"));
+    const struct
+    {
+        const char* chave;
+        const QString& valor;
+        void (*valida)(const QString&);
+    } preenchimentos[] = {
+        {"UNIDADE", r.unidade, ValidaUnidade},
+        {"NCM", r.ncm, ValidaNCM},
+        {"CFOP_SAT", r.cfopSat, ValidaCFOP},
+        {"ICMS_SAT", r.icmsSat, ValidaICMS},
+    };
+    for (const auto& p : preenchimentos) {
+        if (p.valor.isEmpty())
+            continue;
+        try {
+            p.valida(p.valor);
+        } catch (const std::exception& e) {
+            problemas << QStringLiteral("[PRODUTOS] %1: %2").arg(QString::fromLatin1(p.chave), ui::errorMessage(e));
+        }
+    }
+    return problemas;
+}
+
+void recusaFaltando(const QList<CampoObrigatorio>& faltando)
+{
+    if (faltando.isEmpty())
+        return;
+    for (const CampoObrigatorio campo : faltando)
+        erro(obrigatorio(TInstalacao::RotuloCampo(campo)));
+    throw Interrompe{RespostaInvalida};
+}
+
+QString textoContagens(const TInstalacao& i)
+{
+    const auto item = [](int n, const char* nome) {
+        return n < 1 ? QStringLiteral("Ok") : QString::number(n) + QStringLiteral(" itens ") + QString::fromUtf8(nome);
+    };
+    return QStringLiteral("Verificando Unidade dos Produtos: %1\nVerificando NCM dos Produtos: %2\n"
+                          "Verificando CFOP dos Produtos: %3\nVerificando ICMS dos Produtos: %4")
+        .arg(item(i.ProdSemUnidade, "sem unidade cadastrada"), item(i.ProdSemNCM, "sem NCM cadastrado"),
+             item(i.ProdSemCFOPSAT, "sem CFOP cadastrado"), item(i.ProdSemICMSSAT, "sem ICMS cadastrado"));
+}
+
+class Execucao
+{
+public:
+    Execucao(const QString& arquivo, bool verificar) : m_arquivo(arquivo), m_verificar(verificar) {}
+
+    int roda()
+    {
+        try {
+            valida();
+            if (m_verificar) {
+                resumo(QStringLiteral("Verificação concluída: as respostas e o banco de dados estão em ordem. "
+                                      "Nada foi gravado."));
+                return Concluida;
+            }
+            grava();
+            resumo(QStringLiteral("Instalação concluída."));
+            return Concluida;
+        } catch (const Interrompe& i) {
+            relataGravacao();
+            return i.saida;
+        } catch (const std::exception& e) {
+            // A database or file error no step expected.
+            erro(ui::errorMessage(e));
+            relataGravacao();
+            return m_gravando ? GravacaoFalhou : BancoInacessivel;
+        }
+    }
+
+private:
+    void valida()
+    {
+        try {
+            m_respostas = leRespostas(m_arquivo);
+        } catch (const RespostasIlegiveis& e) {
+            interrompe(ArgumentosInvalidos, ui::errorMessage(e));
+        }
+        const QStringList problemas = problemasDasRespostas(m_respostas);
+        for (const QString& p : problemas)
+            erro(p);
+        if (!problemas.isEmpty())
+            throw Interrompe{RespostaInvalida};
+
+        if (!fConectaBD())
+            interrompe(BancoInacessivel, QStringLiteral("falha ao iniciar conexão"));
+        escolheEmissor();
+        recusaFaltando(m_instalacao.VerificaEmissor(m_instalacao.RazaoSocial, m_instalacao.CNPJ, m_instalacao.IE));
+
+        // As the SAT and printer pages fill their empty fields: the answers
+        // first, then what the issuer and config.ini already hold.
+        const auto ou = [](const QString& resposta, const QString& guardado) {
+            return resposta.isEmpty() ? guardado : resposta;
+        };
+        QString assinatura = ou(m_respostas.assinaturaAC, m_instalacao.ACSign);
+        if (assinatura.isEmpty())
+            assinatura = pedeAssinatura();
+        QList<CampoObrigatorio> faltando =
+            m_instalacao.VerificaDadosSat(ou(m_respostas.chaveAtivacao, m_instalacao.CodAtivacao),
+                                          ou(m_respostas.pastaSat, m_instalacao.CaminhoArquivo), assinatura, {});
+        faltando += m_instalacao.VerificaImpressora(ou(m_respostas.modeloImpressora, m_instalacao.ModeloImpressora),
+                                                    ou(m_respostas.caminhoImpressora, m_instalacao.CaminhoImpressora));
+        recusaFaltando(faltando);
+
+        const biblioteca_sat::Verificacao fonte =
+            biblioteca_sat::verifica(m_respostas.biblioteca, app_settings::cashProgramBits());
+        if (!fonte.aprovada())
+            interrompe(BibliotecaRecusada, QStringLiteral("A biblioteca SAT %1 foi recusada:\n%2")
+                                               .arg(m_respostas.biblioteca, fonte.problemas.join(QLatin1Char('\n'))));
+
+        const TConfigCaixa config;
+        for (const QString& arquivo : {TInstalacao::CaminhoDllSat(), config.filePath(TConfig::CfgConfig),
+                                       config.filePath(TConfig::CfgConfigCaixa)}) {
+            const QString motivo = motivoNaoGravavel(arquivo);
+            if (!motivo.isEmpty())
+                interrompe(GravacaoFalhou, motivo);
+        }
+        m_instalacao.CalculaCadastrosIncompletos();
+    }
+
+    void escolheEmissor()
+    {
+        if (!m_instalacao.CarregaListaDeEmpresas())
+            interrompe(EmissorDesconhecido, QStringLiteral("Cadastro de empresas não encontrado. Verifique!"));
+        int codigo = 0;
+        if (!m_respostas.codigoEmpresa.isEmpty()) {
+            codigo = m_respostas.codigoEmpresa.toInt();
+            if (!m_instalacao.ListaCodEmpresa.contains(QString::number(codigo)))
+                interrompe(EmissorDesconhecido,
+                           QStringLiteral("Nenhuma empresa cadastrada tem o código %1.").arg(m_respostas.codigoEmpresa));
+        } else {
+            const QList<int> codigos = m_instalacao.EmpresasDoCnpj(m_respostas.cnpj);
+            if (codigos.isEmpty())
+                interrompe(EmissorDesconhecido,
+                           QStringLiteral("Nenhuma empresa cadastrada tem o CNPJ %1.").arg(m_respostas.cnpj));
+            if (codigos.size() > 1) {
+                QStringList lista;
+                for (const int c : codigos)
+                    lista << QString::number(c);
+                interrompe(EmissorDesconhecido,
+                           QStringLiteral("Mais de uma empresa cadastrada tem o CNPJ %1 (códigos %2): informe "
+                                          "[EMPRESA] CODIGO.")
+                               .arg(m_respostas.cnpj, lista.join(QStringLiteral(", "))));
+            }
+            codigo = codigos.first();
+        }
+        m_instalacao.SAT = true;
+        m_instalacao.AbreDadosEmpresa(codigo);
+    }
+
+    // The request the SAT page makes on arrival. The request itself says
+    // whether the service is reachable, so the network probe is not asked.
+    QString pedeAssinatura()
+    {
+        QString assinatura;
+        try {
+            assinatura = TInstalacao::RequisitaACSign(m_instalacao.CNPJ);
+        } catch (const SignatureTransportError& e) {
+            interrompe(FalhaAssinatura, ui::errorMessage(e));
+        }
+        if (TInstalacao::EhAssinatura(assinatura, {}))
+            return assinatura;
+        interrompe(FalhaAssinatura,
+                   QStringLiteral("O serviço de assinatura AC não devolveu uma assinatura: %1").arg(assinatura));
+    }
+
+    void grava()
+    {
+        m_gravando = true;
+        m_pendentes = {QStringLiteral("biblioteca SAT (%1)").arg(TInstalacao::CaminhoDllSat())};
+        if (temPreenchimentos())
+            m_pendentes << QStringLiteral("preenchimentos dos produtos");
+        m_pendentes << QStringLiteral("config.ini") << QStringLiteral("ConfigCAIXA.ini")
+                    << QStringLiteral("CONFIG_FISCAL da empresa %1").arg(m_instalacao.CodEmpresa);
+
+        if (!m_instalacao.EscreveDll(m_respostas.biblioteca))
+            interrompe(GravacaoFalhou,
+                       QStringLiteral("Ocorreu um erro durante a instalação da dll\n") + m_instalacao.MotivoFalha);
+        feito();
+        // The copy in place is what the cash program will load: that one is checked.
+        const biblioteca_sat::Verificacao instalada =
+            biblioteca_sat::verifica(TInstalacao::CaminhoDllSat(), app_settings::cashProgramBits());
+        if (!instalada.aprovada())
+            interrompe(BibliotecaRecusada, QStringLiteral("A biblioteca SAT instalada foi recusada:\n") +
+                                               instalada.problemas.join(QLatin1Char('\n')));
+
+        if (temPreenchimentos()) {
+            preencheProdutos();
+            feito();
+        }
+        m_instalacao.CalculaCadastrosIncompletos();
+
+        const TConfigCaixa config;
+        const QString arquivos[] = {config.filePath(TConfig::CfgConfig), config.filePath(TConfig::CfgConfigCaixa)};
+        const QByteArray antes[] = {conteudo(arquivos[0]), conteudo(arquivos[1])};
+        bool salvo = false;
+        try {
+            salvo = m_instalacao.SalvaDados();
+        } catch (const std::exception& e) {
+            // The settings files are written key by key: say which changed.
+            for (int i = 0; i < 2; ++i) {
+                const QString nome = m_pendentes.takeFirst();
+                if (conteudo(arquivos[i]) != antes[i])
+                    m_gravados << nome + QStringLiteral(" (alterado até a falha)");
+                else
+                    m_pendentes << nome;
+            }
+            interrompe(GravacaoFalhou, ui::errorMessage(e));
+        }
+        feito();
+        feito();
+        if (!salvo)
+            interrompe(GravacaoFalhou, QStringLiteral("Os dados do SAT não foram gravados no banco de dados: ") +
+                                           m_instalacao.MotivoFalha);
+        feito();
+    }
+
+    bool temPreenchimentos() const
+    {
+        return !m_respostas.unidade.isEmpty() || !m_respostas.ncm.isEmpty() || !m_respostas.cfopSat.isEmpty() ||
+               !m_respostas.icmsSat.isEmpty() || m_respostas.converteCfop || m_respostas.converteIcms;
+    }
+
+    // As the correction window does, each fill on the products still lacking
+    // the value; a conversion first, so a product keeps its own CFOP or ICMS
+    // and the value given fills only what is still empty.
+    void preencheProdutos()
+    {
+        TCorrigeProdutos corrige(*dmCorrigeProdutos);
+        const auto falhou = [](const QString& oque) {
+            interrompe(GravacaoFalhou, QStringLiteral("Os produtos %1 não foram alterados.").arg(oque));
+        };
+        // The unit field of the window takes capitals only.
+        if (!m_respostas.unidade.isEmpty() && corrige.AbreUnidade() &&
+            !corrige.AlteraUnidade(m_respostas.unidade.toUpper()))
+            falhou(QStringLiteral("sem unidade"));
+        if (!m_respostas.ncm.isEmpty() && corrige.AbreNCM())
+            corrige.AlteraNCM(m_respostas.ncm);
+        if (m_respostas.converteCfop && !corrige.ConverteCFOP())
+            falhou(QStringLiteral("sem CFOP-SAT"));
+        if (!m_respostas.cfopSat.isEmpty() && corrige.AbreCFOPSAT())
+            corrige.AlteraCFOPSAT(m_respostas.cfopSat);
+        if (m_respostas.converteIcms && !corrige.ConverteICMS())
+            falhou(QStringLiteral("sem ICMS-SAT"));
+        if (!m_respostas.icmsSat.isEmpty() && corrige.AbreICMSSAT())
+            corrige.AlteraICMSSAT(m_respostas.icmsSat);
+    }
+
+    static QByteArray conteudo(const QString& arquivo)
+    {
+        QFile file(arquivo);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The next pending piece was stored.
+    void feito() { m_gravados << m_pendentes.takeFirst(); }
+
+    void relataGravacao() const
+    {
+        if (!m_gravando) {
+            escreve(stdout, QStringLiteral("Nada foi gravado."));
+            return;
+        }
+        escreve(stdout, QStringLiteral("Gravado: ") +
+                            (m_gravados.isEmpty() ? QStringLiteral("nada") : m_gravados.join(QStringLiteral("; "))));
+        escreve(stdout, QStringLiteral("Não gravado: ") + m_pendentes.join(QStringLiteral("; ")));
+    }
+
+    void resumo(const QString& titulo) const
+    {
+        const TInstalacao& i = m_instalacao;
+        escreve(stdout, titulo);
+        escreve(stdout, QStringLiteral("Emissor: %1 - %2 (CNPJ %3, IE %4)").arg(QString::number(i.CodEmpresa),
+                                                                                   i.RazaoSocial, i.CNPJ, i.IE));
+        escreve(stdout, QStringLiteral("Chave de ativação: %1\nPasta dos arquivos do SAT: %2\nModelo da impressora: "
+                                       "%3\nCaminho da impressora: %4\nBiblioteca SAT: %5")
+                            .arg(i.CodAtivacao, i.CaminhoArquivo, i.ModeloImpressora, i.CaminhoImpressora,
+                                 m_respostas.biblioteca));
+        escreve(stdout, textoContagens(i));
+        if (!m_verificar)
+            escreve(stdout, QStringLiteral("Gravado: ") + m_gravados.join(QStringLiteral("; ")));
+    }
+
+    QString m_arquivo;
+    bool m_verificar;
+    Respostas m_respostas;
+    TInstalacao m_instalacao;
+    bool m_gravando = false;
+    QStringList m_gravados;
+    QStringList m_pendentes;
+};
+
+// The data modules the steps use, in the window's order of creation.
+int comModulos(const std::function<int()>& passos)
+{
+    TDmConexao conexao;
+    TdmInstalacao instalacao;
+    TdmCorrigeProdutos correcao;
+    TdmRestAtivacao assinatura;
+    return passos();
+}
+
+} // namespace
+
+bool semJanela(const QStringList& argumentos)
+{
+    return !argumentos.isEmpty();
+}
+
+int executa(const QStringList& argumentos)
+{
+    const MensagensNoErroPadrao mensagens;
+    QString arquivo;
+    bool verificar = false;
+    bool pedeAjuda = false;
+    for (qsizetype i = 0; i < argumentos.size(); ++i) {
+        const QString& a = argumentos[i];
+        if (a == kAjuda) {
+            pedeAjuda = true;
+        } else if (a == kVerificar) {
+            verificar = true;
+        } else if (a == kRespostas && i + 1 < argumentos.size() && arquivo.isEmpty()) {
+            arquivo = argumentos[++i];
+        } else {
+            erro(QStringLiteral("Argumento não reconhecido: \"%1\". Use --ajuda para ver como usar o programa.").arg(a));
+            return ArgumentosInvalidos;
+        }
+    }
+    if (pedeAjuda) {
+        escreve(stdout, ajuda());
+        return Concluida;
+    }
+    if (arquivo.isEmpty()) {
+        erro(QStringLiteral("Informe o arquivo de respostas: --respostas <arquivo.ini>. Use --ajuda para ver como "
+                            "usar o programa."));
+        return ArgumentosInvalidos;
+    }
+    const SemDialogoDeConexao semDialogo;
+    return comModulos([&] { return Execucao(arquivo, verificar).roda(); });
+}
+
+QString ajuda()
+{
+    return QStringLiteral(
+        "Uso:\n"
+        "  assistente-sat                                   abre o assistente (janela)\n"
+        "  assistente-sat --respostas <arquivo.ini>         instala sem janela, a partir do arquivo de respostas\n"
+        "  assistente-sat --respostas <arquivo.ini> --verificar\n"
+        "                                                   confere as respostas e o banco de dados; nada é gravado\n"
+        "  assistente-sat --ajuda                           mostra este texto\n"
+        "\n"
+        "A instalação sem janela faz os mesmos passos do assistente: conecta ao banco de dados do config.ini (uma\n"
+        "falha encerra, sem diálogo), escolhe o emissor, confere os campos obrigatórios, pede a assinatura AC ao\n"
+        "serviço de assinatura quando ela falta, confere e instala a biblioteca SAT, preenche os produtos\n"
+        "incompletos e grava config.ini, ConfigCAIXA.ini e a configuração fiscal (CONFIG_FISCAL). Nada é gravado\n"
+        "antes que tudo esteja conferido, inclusive que a pasta do programa aceita arquivos novos.\n"
+        "Mensagens saem na saída de erros; o resumo, na saída padrão.\n"
+        "\n"
+        "Arquivo de respostas (formato INI, Windows-1252 ou UTF-8 com marca):\n"
+        "  [EMPRESA]\n"
+        "  CNPJ=12.345.678/0001-90      o emissor pelo CNPJ (com ou sem pontuação), ou\n"
+        "  CODIGO=1                     pelo código da empresa (um dos dois)\n"
+        "  [SAT]\n"
+        "  CHAVE_ATIVACAO=12345678      quando ausente, a já cadastrada para o emissor\n"
+        "  ASSINATURA_AC=...            quando ausente, a cadastrada; sem nenhuma, pedida ao serviço\n"
+        "  PASTA_ARQUIVOS=C:\\SAT\\Arquivos quando ausente, a já cadastrada\n"
+        "  BIBLIOTECA=C:\\Fabricante\\SAT.dll   obrigatória: a biblioteca do fabricante a instalar\n"
+        "  [IMPRESSORA]\n"
+        "  MODELO=EPSON                 quando ausente, o do config.ini\n"
+        "  CAMINHO=\\\\CAIXA01\\EPSON       quando ausente, o do config.ini\n"
+        "  [PRODUTOS]                   opcional: só os produtos sem o valor são alterados\n"
+        "  CONVERTER_CFOP=SIM           copia o CFOP para o CFOP-SAT vazio (SIM ou NÃO)\n"
+        "  CONVERTER_ICMS=SIM           copia o ICMS para o ICMS-SAT vazio (SIM ou NÃO)\n"
+        "  UNIDADE=UN                   2 caracteres\n"
+        "  NCM=22021000                 8 caracteres\n"
+        "  CFOP_SAT=5.102               4 dígitos, com ou sem ponto (depois da conversão)\n"
+        "  ICMS_SAT=102                 2 ou 3 caracteres (depois da conversão)\n"
+        "\n"
+        "Códigos de saída:\n"
+        "  0  instalação concluída (ou verificação sem problemas)\n"
+        "  2  argumentos inválidos, ou o arquivo de respostas não pôde ser lido\n"
+        "  3  resposta obrigatória ausente ou inválida\n"
+        "  4  banco de dados inacessível\n"
+        "  5  emissor não encontrado\n"
+        "  6  o serviço de assinatura AC não forneceu a assinatura\n"
+        "  7  biblioteca SAT recusada\n"
+        "  8  não foi possível gravar os arquivos ou o banco de dados (o resumo diz o que foi e o que não foi\n"
+        "     gravado)");
+}
+
+} // namespace instalacao_sem_janela

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+// The installation run from an answer file, with no window: the window's steps
+// through the same controller, messages on standard error and a summary on
+// standard output. Needs a QCoreApplication; never a display.
+namespace instalacao_sem_janela {
+
+// The exit codes, one per kind of failure.
+enum Saida {
+    Concluida = 0,
+    ArgumentosInvalidos = 2,   // bad arguments, or the answer file cannot be read
+    RespostaInvalida = 3,      // an answer missing or meaningless
+    BancoInacessivel = 4,      // the database of config.ini cannot be reached
+    EmissorDesconhecido = 5,   // no single company matches the issuer
+    FalhaAssinatura = 6,       // the signing service gave no signature
+    BibliotecaRecusada = 7,    // the SAT library fails its check
+    GravacaoFalhou = 8,        // a file or the database refused a write
+};
+
+// Whether the arguments (without the program's name) ask for a run without
+// the window; none at all starts the window.
+bool semJanela(const QStringList& argumentos);
+
+// Runs what the arguments ask for (--respostas <arquivo> [--verificar], or
+// --ajuda) and gives the exit code.
+int executa(const QStringList& argumentos);
+
+// The text of --ajuda: the command, the answer file and the exit codes.
+QString ajuda();
+
+} // namespace instalacao_sem_janela

@@ -1,0 +1,386 @@
+#include "FrPrincipalFixture.h"
+#include "StoredFiscalRow.h"
+#include "connection/IniFile.h"
+#include "support/ReadOnlyFolder.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString peFixture(const char* name)
+{
+    return QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QString::fromLatin1(name));
+}
+
+// A cash register the real executable configures: its own demo database and a
+// program folder holding the executable, config.ini, assistente.ini and the
+// example answer file, its library pointed at a real one.
+class Caixa
+{
+public:
+    explicit Caixa(const QString& signingService)
+    {
+        db.loadDemoData();
+        db.pointAt(connection);
+        const QString program = file(QStringLiteral("assistente-sat"));
+        // The program's folder is where the executable lies: a link costs nothing.
+        if (::link(ASSISTENTE_SAT, QFile::encodeName(program).constData()) != 0) {
+            EXPECT_TRUE(QFile::copy(QStringLiteral(ASSISTENTE_SAT), program));
+        }
+        write(QStringLiteral("config.ini"), QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%1\r\n").arg(db.path()));
+        write(QStringLiteral("assistente.ini"),
+              QStringLiteral("[AssinaturaAC]\nBaseUrl=%1/AssinaturaAc\n[Rede]\nTimeoutSeconds=1\n").arg(signingService));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(APP_FIXTURES_DIR "/respostas-exemplo.ini"), respostas()));
+        QFile::setPermissions(respostas(), QFile::ReadOwner | QFile::WriteOwner);
+        responde(QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"), peFixture("sat32.dll"));
+    }
+
+    QString file(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    QString respostas() const { return file(QStringLiteral("respostas.ini")); }
+    void write(const QString& name, const QString& text) const
+    {
+        QFile out(file(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(text.toUtf8());
+    }
+    void responde(const QString& section, const QString& key, const QString& value) const
+    {
+        ini_file::write(respostas(), section, key, value);
+    }
+
+    struct Saida
+    {
+        int code = -1;
+        QString out;
+        QString err;
+    };
+
+    // Runs the executable with no display and waits for it, serving the
+    // loopback signing service meanwhile.
+    Saida roda(const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(env);
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        process.start(file(QStringLiteral("assistente-sat")), arguments);
+        loop.exec();
+        Saida saida;
+        saida.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        saida.out = QString::fromUtf8(process.readAllStandardOutput());
+        saida.err = QString::fromUtf8(process.readAllStandardError());
+        return saida;
+    }
+    Saida instala(const QStringList& extra = {}) const
+    {
+        return roda(QStringList{QStringLiteral("--respostas"), respostas()} + extra);
+    }
+
+    // Everything a run may change.
+    struct Estado
+    {
+        QByteArray config;
+        QByteArray configCaixa;
+        QByteArray dll;
+        std::vector<DbRow> fiscal;
+        std::vector<DbRow> produtos;
+        bool operator==(const Estado&) const = default;
+    };
+    Estado estado()
+    {
+        return {fileBytes(file(QStringLiteral("config.ini"))), fileBytes(file(QStringLiteral("ConfigCAIXA.ini"))),
+                fileBytes(file(QStringLiteral("dllsat.dll"))),
+                connection
+                    .execute(QStringLiteral("SELECT CODEMPRESA, ASSINATURASAT, CODATIVACAOSAT, PATHSAT, VERSAOSAT "
+                                            "FROM CONFIG_FISCAL ORDER BY CODEMPRESA"))
+                    .rows,
+                connection
+                    .execute(QStringLiteral("SELECT CODIGO, UNIDADE, NCM, CFOP, CFOPSAT, TRIB_ICMS, TRIB_ICMS_SAT "
+                                            "FROM PRODUTO ORDER BY CODIGO"))
+                    .rows};
+    }
+
+    QTemporaryDir dir;
+    TempDatabase db;
+    // Attached only while a statement runs, so never while the program does.
+    DbConnection connection{QStringLiteral("caixa")};
+};
+
+using InstalacaoSemJanelaTest = FrPrincipalFixture;
+
+TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersStoreWhatTheWindowStoresForTheSameAnswers)
+{
+    // The window, given the example's answers by hand.
+    start();
+    goToIssuerPage();
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 1);  // the example's CNPJ; no stored signature
+    avancar();
+    find<QLineEdit>("edtChaveAtivacao")->setText(QStringLiteral("11223344"));
+    find<QLineEdit>("edtCaminhoSAT")->setText(QStringLiteral("C:\\SAT\\Loja12"));
+    avancar();
+    find<QLineEdit>("edtModImpressora")->setText(QStringLiteral("EPSON"));
+    find<QLineEdit>("edtCaminhoImpressora")->setText(QStringLiteral("\\\\CAIXA01\\EPSON"));
+    files.answer = peFixture("sat32.dll");
+    click(find<ui::GradientButton>("btnAdicionarDll"));
+    avancar();
+    avancar();
+    ASSERT_EQ(page(), 9);
+
+    Caixa caixa(server.url());
+    const Caixa::Saida run = caixa.instala();
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Instalação concluída.\nEmissor: 2 - "))) << run.out.toStdString();
+    ASSERT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(server.lastRequest().rawQuery, QByteArray("cnpj=27481390000115"));
+
+    const DbRow row = storedFiscalRow(caixa.connection, 2);
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(row, storedFiscalRow(other, 2));
+    EXPECT_EQ(row[0].toText(), QStringLiteral("ASSINATURA GERADA PELO SERVICO"));
+    EXPECT_EQ(row[1].toText(), QStringLiteral("11223344"));
+    QByteArray windowConfig = fileBytes(folder.file(QStringLiteral("config.ini")));
+    windowConfig.replace(db.path().toUtf8(), caixa.db.path().toUtf8());
+    EXPECT_EQ(fileBytes(caixa.file(QStringLiteral("config.ini"))), windowConfig);
+    for (const char* name : {"ConfigCAIXA.ini", "dllsat.dll"}) {
+        const QString n = QString::fromLatin1(name);
+        EXPECT_FALSE(fileBytes(folder.file(n)).isEmpty()) << name;
+        EXPECT_EQ(fileBytes(caixa.file(n)), fileBytes(folder.file(n))) << name;
+    }
+}
+
+// The fills the window leaves to the correction assistant: the conversions
+// copy each product's own value, the values given fill what stays empty.
+TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersFillEveryIncompleteProduct)
+{
+    Caixa caixa(server.url());
+    const Caixa::Estado antes = caixa.estado();
+    const Caixa::Saida run = caixa.instala();
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Verificando Unidade dos Produtos: Ok\nVerificando NCM dos Produtos: "
+                                                "Ok\nVerificando CFOP dos Produtos: Ok\nVerificando ICMS dos Produtos: Ok")))
+        << run.out.toStdString();
+    const Caixa::Estado depois = caixa.estado();
+    ASSERT_EQ(depois.produtos.size(), antes.produtos.size());
+
+    const struct
+    {
+        int column;
+        int source;  // the column a conversion copies, or -1
+        const char* value;
+    } fills[] = {{1, -1, "UN"}, {2, -1, "22021000"}, {4, 3, "5.102"}, {6, 5, "102"}};
+    for (const auto& f : fills) {
+        SCOPED_TRACE(f.value);
+        int filled = 0;
+        int converted = 0;
+        for (std::size_t i = 0; i < antes.produtos.size(); ++i) {
+            const DbRow& before = antes.produtos[i];
+            const QString after = depois.produtos[i][f.column].toText().trimmed();
+            if (!before[f.column].toText().trimmed().isEmpty()) {
+                EXPECT_EQ(after, before[f.column].toText().trimmed());
+            } else if (f.source >= 0 && !before[f.source].toText().trimmed().isEmpty()) {
+                EXPECT_EQ(after, before[f.source].toText().trimmed());
+                ++converted;
+            } else {
+                EXPECT_EQ(after, QString::fromLatin1(f.value));
+                ++filled;
+            }
+        }
+        EXPECT_GT(filled + converted, 0);
+        if (f.source >= 0) {
+            EXPECT_GT(converted, 0);
+        }
+    }
+}
+
+TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNothing)
+{
+    const QTemporaryDir scratch;
+    const QString text = QDir(scratch.path()).filePath(QStringLiteral("leiame.dll"));
+    {
+        QFile out(text);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("Instale a biblioteca do fabricante.\r\n");
+    }
+    using Hold = std::shared_ptr<void>;
+    const auto answer = [](const char* section, const char* key, QString value) {
+        return [=](Caixa& c) -> Hold {
+            c.responde(QString::fromLatin1(section), QString::fromLatin1(key), value);
+            return nullptr;
+        };
+    };
+    const struct
+    {
+        const char* why;
+        std::function<Hold(Caixa&)> prepare;
+        QStringList extra;
+        int code;
+        std::function<QString(const Caixa&)> message;  // on standard error
+        QString summary;                               // on standard output
+    } cases[] = {
+        {"no library", answer("SAT", "BIBLIOTECA", {}), {}, 3,
+         [](const Caixa&) { return QStringLiteral("Erro: Biblioteca SAT ([SAT] BIBLIOTECA): (Campo Obrigatório)\n"); },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"no printer model here nor in config.ini", answer("IMPRESSORA", "MODELO", {}), {}, 3,
+         [](const Caixa&) { return QStringLiteral("Erro: Modelo da impressora: (Campo Obrigatório)\n"); },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"a fill of the wrong length", answer("PRODUTOS", "NCM", QStringLiteral("2202")), {}, 3,
+         [](const Caixa&) { return QStringLiteral("Erro: [PRODUTOS] NCM: NCM precisa ter 8 caracteres\n"); },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"an unknown CNPJ", answer("EMPRESA", "CNPJ", QStringLiteral("11.111.111/0001-11")), {}, 5,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: Nenhuma empresa cadastrada tem o CNPJ 11.111.111/0001-11.\n");
+         },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"an unreachable database",
+         [](Caixa& c) -> Hold {
+             c.write(QStringLiteral("config.ini"),
+                     QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%1\r\n").arg(c.file(QStringLiteral("nada.fdb"))));
+             return nullptr;
+         },
+         {}, 4,
+         [](const Caixa& c) {
+             return QStringLiteral("Erro: Não foi possível estabelecer uma conexão com o Servidor local. Verifique sua "
+                                   "conexão.\nMotivo: o arquivo do banco de dados não foi encontrado.\nDetalhe técnico: "
+                                   "I/O error during \"open\" operation for file \"%1\"\n-Error while trying to open "
+                                   "file\n-No such file or directory\nErro: falha ao iniciar conexão\n")
+                 .arg(c.file(QStringLiteral("nada.fdb")));
+         },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"a signing service with no signature",
+         [this](Caixa&) -> Hold {
+             server.respond(500, "text/html", "<html><body>Erro interno</body></html>");
+             return nullptr;
+         },
+         {}, 6,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: O serviço de assinatura AC não devolveu uma assinatura: Erro no JSON\n");
+         },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"a 64-bit library", answer("SAT", "BIBLIOTECA", peFixture("sat64.dll")), {}, 7,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: A biblioteca SAT %1 foi recusada:\nA biblioteca é de 64 bits e o programa de "
+                                   "caixa é de 32 bits\n")
+                 .arg(peFixture("sat64.dll"));
+         },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"a text file named as a library", answer("SAT", "BIBLIOTECA", text), {}, 7,
+         [text](const Caixa&) { return QStringLiteral("Erro: A biblioteca SAT %1 foi recusada:\n").arg(text); },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"a folder that takes no new file",
+         [](Caixa& c) -> Hold {
+             auto readOnly = std::make_shared<ReadOnlyFolder>(c.dir.path());
+             EXPECT_TRUE(readOnly->effective());
+             return readOnly;
+         },
+         {}, 8,
+         [](const Caixa& c) {
+             return QStringLiteral("Erro: Não foi possível gravar o arquivo %1: ").arg(c.file(QStringLiteral("dllsat.dll")));
+         },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"a check only", nullptr, {QStringLiteral("--verificar")}, 0, [](const Caixa&) { return QString(); },
+         QStringLiteral("Verificação concluída: as respostas e o banco de dados estão em ordem. Nada foi gravado.\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        server.respond(200, "application/json", R"({"retorno":"ASSINATURA GERADA PELO SERVICO"})");
+        Caixa caixa(server.url());
+        const Hold held = c.prepare ? c.prepare(caixa) : nullptr;
+        const Caixa::Estado before = caixa.estado();
+        const Caixa::Saida run = caixa.instala(c.extra);
+        EXPECT_EQ(run.code, c.code) << run.err.toStdString();
+        const QString message = c.message(caixa);
+        if (message.isEmpty()) {
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        } else {
+            EXPECT_TRUE(run.err.startsWith(message)) << run.err.toStdString();
+        }
+        EXPECT_TRUE(run.out.startsWith(c.summary)) << run.out.toStdString();
+        const Caixa::Estado after = caixa.estado();
+        EXPECT_EQ(after.config, before.config);
+        EXPECT_EQ(after.configCaixa, before.configCaixa);
+        EXPECT_EQ(after.dll, before.dll);
+        EXPECT_TRUE(after.fiscal == before.fiscal);
+        EXPECT_TRUE(after.produtos == before.produtos);
+    }
+}
+
+// The database refuses the fiscal configuration after the library, the
+// products and the settings files were stored: the summary says so, piece by
+// piece, and the run ends with the save's own reason.
+TEST_F(InstalacaoSemJanelaTest, AFailureAfterWritingBeganSaysWhatWasAndWasNotStored)
+{
+    Caixa caixa(server.url());
+    caixa.db.runScript(QStringLiteral(
+        "CREATE EXCEPTION FISCAL_BLOQUEADA 'configuração fiscal bloqueada';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER CONFIG_FISCAL_BLOQUEIO FOR CONFIG_FISCAL BEFORE INSERT OR UPDATE AS\n"
+        "BEGIN EXCEPTION FISCAL_BLOQUEADA; END^\n"
+        "SET TERM ; ^\n"));
+    const DbRow fiscal = storedFiscalRow(caixa.connection, 2);
+    const Caixa::Saida run = caixa.instala();
+    EXPECT_EQ(run.code, 8);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Erro: Os dados do SAT não foram gravados no banco de dados: ")))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("configuração fiscal bloqueada"))) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Gravado: biblioteca SAT (%1); preenchimentos dos produtos; config.ini; "
+                                      "ConfigCAIXA.ini\nNão gravado: CONFIG_FISCAL da empresa 2\n")
+                           .arg(caixa.file(QStringLiteral("dllsat.dll"))));
+    EXPECT_EQ(fileBytes(caixa.file(QStringLiteral("dllsat.dll"))), fileBytes(peFixture("sat32.dll")));
+    EXPECT_TRUE(fileBytes(caixa.file(QStringLiteral("config.ini"))).contains("[SAT]\r\nCAMINHO=\\\\CAIXA01\\EPSON\r\n"));
+    EXPECT_EQ(storedFiscalRow(caixa.connection, 2), fiscal);
+}
+
+TEST(InstalacaoSemJanela, ArgumentsTheProgramDoesNotKnowAreRefused)
+{
+    const QTemporaryDir dir;
+    const struct
+    {
+        QStringList arguments;
+        int code;
+        const char* err;
+    } cases[] = {
+        {{QStringLiteral("--janela")}, 2,
+         "Erro: Argumento não reconhecido: \"--janela\". Use --ajuda para ver como usar o programa.\n"},
+        {{QStringLiteral("--verificar")}, 2,
+         "Erro: Informe o arquivo de respostas: --respostas <arquivo.ini>. Use --ajuda para ver como usar o programa.\n"},
+        {{QStringLiteral("--respostas"), QDir(dir.path()).filePath(QStringLiteral("falta.ini"))}, 2,
+         "Erro: Não foi possível ler o arquivo "},
+        {{QStringLiteral("--ajuda")}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        QProcess process;
+        process.start(QStringLiteral(ASSISTENTE_SAT), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(-1));
+        EXPECT_EQ(process.exitCode(), c.code);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        if (c.code != 0) {
+            EXPECT_TRUE(err.startsWith(QString::fromUtf8(c.err))) << err.toStdString();
+        } else {
+            EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+            const QString out = QString::fromUtf8(process.readAllStandardOutput());
+            for (const char* documented : {"--respostas", "[EMPRESA]", "CONVERTER_ICMS", "  8  "})
+                EXPECT_TRUE(out.contains(QString::fromLatin1(documented))) << documented;
+        }
+    }
+}
+
+} // namespace
