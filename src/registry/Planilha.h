@@ -40,6 +40,8 @@ public:
     // The empty text outside the cells that hold a value.
     QString texto(int linha, int coluna) const;
     void definirTexto(int linha, int coluna, const QString& texto);
+    // The cells that hold a value, by (row, column).
+    const std::map<std::pair<int, int>, QString>& celulas() const { return m_celulas; }
 
 private:
     std::map<std::pair<int, int>, QString> m_celulas;

@@ -1,96 +1,65 @@
 #include "registry/PlanilhaXls.h"
 
-#include "registry/PlanilhaFormato.h"
+#include "registry/PlanilhaTransporte.h"
 
-#include <QFile>
-
-#include <freexl.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
-class Livro
+// A workbook of the reference tables reads in well under a second; a reader
+// still busy after this is stuck on a hostile file.
+constexpr int kPrazoMs = 60000;
+
+QString& leitorDefinido()
 {
-public:
-    explicit Livro(const QString& caminho)
-    {
-        const int code = freexl_open(QFile::encodeName(caminho).constData(), &m_handle);
-        if (code != FREEXL_OK) {
-            freexl_close(m_handle);  // a failed open may leave a half-built handle
-            m_handle = nullptr;
-            throw planilhaDanificada(caminho, code == FREEXL_INSUFFICIENT_MEMORY
-                                                  ? QStringLiteral("faltou memória para lê-la")
-                                                  : QStringLiteral("não é uma pasta de trabalho do Excel legível (erro %1)")
-                                                        .arg(code));
-        }
-    }
-    ~Livro()
-    {
-        if (m_handle != nullptr)
-            freexl_close(m_handle);
-    }
-    Livro(const Livro&) = delete;
-    Livro& operator=(const Livro&) = delete;
-
-    const void* handle() const { return m_handle; }
-
-private:
-    const void* m_handle = nullptr;
-};
-
-QString textoDaCelula(const FreeXL_CellValue& cell)
-{
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return textoExibido(double(cell.value.int_value), QStringLiteral("General"));
-    case FREEXL_CELL_DOUBLE:
-        return textoExibido(cell.value.double_value, QStringLiteral("General"));
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        return QString::fromUtf8(cell.value.text_value);
-    case FREEXL_CELL_DATE: {
-        const QDate date = QDate::fromString(QString::fromLatin1(cell.value.text_value), Qt::ISODate);
-        return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString::fromUtf8(cell.value.text_value);
-    }
-    case FREEXL_CELL_DATETIME: {
-        const QDateTime moment = QDateTime::fromString(QString::fromLatin1(cell.value.text_value),
-                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return moment.isValid() ? moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
-                                : QString::fromUtf8(cell.value.text_value);
-    }
-    case FREEXL_CELL_TIME:
-        return QString::fromUtf8(cell.value.text_value);
-    default:
-        return {};
-    }
+    static QString caminho;
+    return caminho;
 }
 
 } // namespace
 
+QString leitorXls()
+{
+    if (!leitorDefinido().isEmpty())
+        return leitorDefinido();
+    const QString nome = QStringLiteral("leitor-xls");
+    if (QCoreApplication::instance()) {
+        const QString aoLado = QStandardPaths::findExecutable(nome, {QCoreApplication::applicationDirPath()});
+        if (!aoLado.isEmpty())
+            return aoLado;
+    }
+    return QStringLiteral(LEITOR_XLS_DA_COMPILACAO);
+}
+
+void definirLeitorXls(const QString& caminho)
+{
+    leitorDefinido() = caminho;
+}
+
 Planilha lerPlanilhaXls(const QString& caminho)
 {
-    Livro livro(caminho);
-    unsigned int sheets = 0;
-    if (freexl_get_info(livro.handle(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        throw planilhaSemAbas(caminho);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(livro.handle(), 0) != FREEXL_OK
-        || freexl_worksheet_dimensions(livro.handle(), &rows, &columns) != FREEXL_OK)
-        throw planilhaDanificada(caminho, QStringLiteral("a primeira aba não pôde ser lida"));
-    if (rows > unsigned(limites_planilha::Linhas))
-        throw planilhaLinhasDemais(caminho);
-
-    Planilha planilha;
-    for (unsigned int row = 0; row < rows; ++row) {
-        for (unsigned short column = 0; column < columns; ++column) {
-            FreeXL_CellValue cell;
-            const int code = freexl_get_cell_value(livro.handle(), row, column, &cell);
-            if (code != FREEXL_OK)
-                throw planilhaDanificada(caminho, QStringLiteral("a célula da linha %1, coluna %2 não pôde ser lida")
-                                                      .arg(row + 1)
-                                                      .arg(column + 1));
-            planilha.definirTexto(int(row) + 1, int(column) + 1, textoDaCelula(cell));
-        }
+    QProcess leitor;
+    leitor.setProgram(leitorXls());
+    // Numbers and dates show as this program shows them.
+    leitor.setArguments({QLocale().name(), QDir::toNativeSeparators(caminho)});
+    // What the library prints on a crash is no use to the user.
+    leitor.setStandardErrorFile(QProcess::nullDevice());
+    leitor.start(QIODevice::ReadOnly);
+    if (!leitor.waitForStarted())
+        throw PlanilhaError(QStringLiteral("O leitor de planilhas .xls (%1) não pôde ser iniciado, por isso a "
+                                           "planilha %2 não foi lida. Reinstale o programa.")
+                                .arg(QDir::toNativeSeparators(leitor.program()), caminho));
+    if (!leitor.waitForFinished(kPrazoMs)) {
+        leitor.kill();
+        leitor.waitForFinished();
+        throw planilhaDanificada(caminho, QStringLiteral("a leitura passou de %1 segundos e foi interrompida")
+                                              .arg(kPrazoMs / 1000));
     }
-    return planilha;
+    if (leitor.exitStatus() != QProcess::NormalExit || leitor.exitCode() != 0)
+        throw planilhaDanificada(caminho, QStringLiteral("o leitor de .xls parou ao lê-la"));
+    return planilhaDaResposta(leitor.readAllStandardOutput(), caminho);
 }
