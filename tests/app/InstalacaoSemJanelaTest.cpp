@@ -244,6 +244,11 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
         {"a fill of the wrong length", answer("PRODUTOS", "NCM", QStringLiteral("2202")), {}, 3,
          [](const Caixa&) { return QStringLiteral("Erro: [PRODUTOS] NCM: NCM precisa ter 8 caracteres\n"); },
          QStringLiteral("Nada foi gravado.\n")},
+        {"a flag that is neither SIM nor NÃO", answer("PRODUTOS", "CONVERTER_CFOP", QStringLiteral("TALVEZ")), {}, 3,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: [PRODUTOS] CONVERTER_CFOP deve ser SIM ou NÃO, e não \"TALVEZ\".\n");
+         },
+         QStringLiteral("Nada foi gravado.\n")},
         {"an unknown CNPJ", answer("EMPRESA", "CNPJ", QStringLiteral("11.111.111/0001-11")), {}, 5,
          [](const Caixa&) {
              return QStringLiteral("Erro: Nenhuma empresa cadastrada tem o CNPJ 11.111.111/0001-11.\n");
