@@ -254,6 +254,17 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
              return QStringLiteral("Erro: Nenhuma empresa cadastrada tem o CNPJ 11.111.111/0001-11.\n");
          },
          QStringLiteral("Nada foi gravado.\n")},
+        {"a CNPJ two companies share",
+         [](Caixa& c) -> Hold {
+             c.db.runScript(QStringLiteral("UPDATE EMPRESA SET CNPJ = '27481390000115' WHERE CODEMPRESA = 3;\n"));
+             return nullptr;
+         },
+         {}, 5,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: Mais de uma empresa cadastrada tem o CNPJ 27.481.390/0001-15 (códigos 2, 3): "
+                                   "informe [EMPRESA] CODIGO.\n");
+         },
+         QStringLiteral("Nada foi gravado.\n")},
         {"an unreachable database",
          [](Caixa& c) -> Hold {
              c.write(QStringLiteral("config.ini"),
@@ -324,6 +335,39 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
         EXPECT_EQ(after.dll, before.dll);
         EXPECT_TRUE(after.fiscal == before.fiscal);
         EXPECT_TRUE(after.produtos == before.produtos);
+    }
+}
+
+// The answer file in either of the encodings the workstation's files use.
+TEST_F(InstalacaoSemJanelaTest, AnAnswerFileInWindows1252OrMarkedUtf8IsReadAlike)
+{
+    const QString pasta = QStringLiteral("C:\\SAT\\São João");
+    const struct
+    {
+        const char* encoding;
+        QByteArray bytes;
+    } cases[] = {
+        {"Windows-1252", "[EMPRESA]\r\nCODIGO=2\r\n[SAT]\r\nPASTA_ARQUIVOS=C:\\SAT\\S\xE3o Jo\xE3o\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[EMPRESA]\r\nCODIGO=2\r\n[SAT]\r\nPASTA_ARQUIVOS=" + pasta.toUtf8() + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        Caixa caixa(server.url());
+        const QString biblioteca = ini_file::read(caixa.respostas(), QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"));
+        {
+            QFile out(caixa.respostas());
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(c.bytes);
+        }
+        caixa.responde(QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"), biblioteca);
+        caixa.responde(QStringLiteral("IMPRESSORA"), QStringLiteral("MODELO"), QStringLiteral("ELGIN"));
+        caixa.responde(QStringLiteral("IMPRESSORA"), QStringLiteral("CAMINHO"), QStringLiteral("USB001"));
+        const Caixa::Saida run = caixa.instala();
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const DbRow row = storedFiscalRow(caixa.connection, 2);
+        ASSERT_EQ(row.size(), 4u);
+        EXPECT_EQ(row[1].toText(), QStringLiteral("87654321"));  // the issuer's own, none given
+        EXPECT_EQ(row[2].toText(), pasta);
     }
 }
 
