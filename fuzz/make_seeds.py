@@ -165,3 +165,28 @@ for name, text in (("simples", "-1234.5678\n2"), ("virgula", "1234,5\n0"), ("max
 seed("pe", "so-mz", b"MZ")
 seed("pe", "pe-fora", b"MZ" + b"\x00" * 58 + b"\xff\xff\xff\x7f")
 seed("pe", "pe-no-fim", b"MZ" + b"\x00" * 58 + b"\x40\x00\x00\x00" + b"PE\x00\x00")
+
+# ---------------------------------------------------------------- .xls reader's answers
+# What leitor-xls writes: big-endian "XLS1", a kind byte, then the cells
+# (count; row, column, UTF-16BE text with its byte length) or the refusal.
+import struct
+
+
+def qstring(text):
+    data = text.encode("utf-16-be")
+    return struct.pack(">I", len(data)) + data
+
+
+def answer(cells):
+    out = b"XLS1" + b"\x00" + struct.pack(">I", len(cells))
+    for row, column, text in cells:
+        out += struct.pack(">ii", row, column) + qstring(text)
+    return out
+
+
+seed("xls_answer", "celulas", answer([(1, 1, "Municípios do Brasil"), (2, 1, "5200050"),
+                                      (2, 2, "São João d'Aliança"), (100000, 256, "12,5")]))
+seed("xls_answer", "vazia", answer([]))
+seed("xls_answer", "recusa", b"XLS1\x01" + qstring("A planilha a.xls está danificada: erro -20."))
+seed("xls_answer", "contagem-falsa", b"XLS1\x00" + struct.pack(">I", 0xFFFFFFFF))
+seed("xls_answer", "texto-enorme", b"XLS1\x00" + struct.pack(">Iii", 1, 1, 1) + struct.pack(">I", 0xFFFFFFF0))
