@@ -382,10 +382,11 @@ private:
         escreve(stdout, titulo);
         escreve(stdout, QStringLiteral("Emissor: %1 - %2 (CNPJ %3, IE %4)").arg(QString::number(i.CodEmpresa),
                                                                                    i.RazaoSocial, i.CNPJ, i.IE));
-        escreve(stdout, QStringLiteral("Chave de ativação: %1\nPasta dos arquivos do SAT: %2\nModelo da impressora: "
-                                       "%3\nCaminho da impressora: %4\nBiblioteca SAT: %5")
-                            .arg(i.CodAtivacao, i.CaminhoArquivo, i.ModeloImpressora, i.CaminhoImpressora,
-                                 m_respostas.biblioteca));
+        // The activation code unlocks the SAT device: deployment logs keep
+        // this output, so it is never written out.
+        escreve(stdout, QStringLiteral("Chave de ativação: informada (não exibida)\nPasta dos arquivos do SAT: "
+                                       "%1\nModelo da impressora: %2\nCaminho da impressora: %3\nBiblioteca SAT: %4")
+                            .arg(i.CaminhoArquivo, i.ModeloImpressora, i.CaminhoImpressora, m_respostas.biblioteca));
         escreve(stdout, textoContagens(i));
         if (!m_verificar)
             escreve(stdout, QStringLiteral("Gravado: ") + m_gravados.join(QStringLiteral("; ")));

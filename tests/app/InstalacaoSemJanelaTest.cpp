@@ -148,6 +148,8 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersStoreWhatTheWindowStoresForTheS
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("Instalação concluída.\nEmissor: 2 - "))) << run.out.toStdString();
+    // Stored, but never written where a deployment log would keep it.
+    EXPECT_FALSE(run.out.contains(QStringLiteral("11223344"))) << run.out.toStdString();
     ASSERT_EQ(server.requestCount(), 2);
     EXPECT_EQ(server.lastRequest().rawQuery, QByteArray("cnpj=27481390000115"));
 
