@@ -52,7 +52,7 @@ Planilha planilhaDaResposta(const QByteArray& resposta, const QString& caminho)
     if (tipo == kRecusa) {
         QString motivo;
         fluxo >> motivo;
-        if (fluxo.status() != QDataStream::Ok || motivo.isEmpty() || !fluxo.atEnd())
+        if (fluxo.status() != QDataStream::Ok || motivo.isEmpty() || motivo.contains(QChar(0)) || !fluxo.atEnd())
             throw ilegivel();
         throw PlanilhaError(motivo);
     }
@@ -66,7 +66,9 @@ Planilha planilhaDaResposta(const QByteArray& resposta, const QString& caminho)
         qint32 coluna = 0;
         QString texto;
         fluxo >> linha >> coluna >> texto;
-        if (linha < 1 || linha > limites_planilha::Linhas || coluna < 1 || coluna > kColunas)
+        // The library hands texts over as C strings: a NUL cannot come from it.
+        if (linha < 1 || linha > limites_planilha::Linhas || coluna < 1 || coluna > kColunas
+            || texto.contains(QChar(0)))
             throw ilegivel();
         planilha.definirTexto(linha, coluna, texto);
     }

@@ -68,6 +68,13 @@ TEST(PlanilhaXlsTest, AnswerOfTheReaderIsTakenOnlyWhenWhole)
         {"linha além do limite", celulaEm(100001, 1)},
         {"coluna além da última", celulaEm(1, 257)},
         {"recusa sem motivo", respostaComRecusa(QString())},
+        {"recusa com caractere nulo", respostaComRecusa(QStringLiteral("A planilha") + QChar(0))},
+        {"célula com caractere nulo",
+         respostaComPlanilha([] {
+             Planilha comNulo;
+             comNulo.definirTexto(1, 1, QString(QChar(0)));
+             return comNulo;
+         }())},
     };
     EXPECT_EQ(motivoDe([&] { planilhaDaResposta(celulaEm(2, 3), QStringLiteral("a.xls")); }), QStringLiteral("<lida>"));
     for (const Caso& caso : casos) {
