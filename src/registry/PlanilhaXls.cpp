@@ -2,7 +2,8 @@
 
 #include "registry/PlanilhaTransporte.h"
 
-#include <QCoreApplication>
+#include "connection/ApplicationFolder.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QProcess>
@@ -26,13 +27,8 @@ QString leitorXls()
 {
     if (!leitorDefinido().isEmpty())
         return leitorDefinido();
-    const QString nome = QStringLiteral("leitor-xls");
-    if (QCoreApplication::instance()) {
-        const QString aoLado = QStandardPaths::findExecutable(nome, {QCoreApplication::applicationDirPath()});
-        if (!aoLado.isEmpty())
-            return aoLado;
-    }
-    return QStringLiteral(LEITOR_XLS_DA_COMPILACAO);
+    const QString aoLado = QStandardPaths::findExecutable(QStringLiteral("leitor-xls"), {application_folder::path()});
+    return aoLado.isEmpty() ? QStringLiteral(LEITOR_XLS_DA_COMPILACAO) : aoLado;
 }
 
 void definirLeitorXls(const QString& caminho)
