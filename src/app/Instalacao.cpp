@@ -218,6 +218,11 @@ QString TInstalacao::TextoCampoObrigatorio()
     return QStringLiteral("(Campo Obrigatório)");
 }
 
+QString TInstalacao::TextoContagem(int vCount, const QString& vNome)
+{
+    return vCount < 1 ? QStringLiteral("Ok") : QString::number(vCount) + QStringLiteral(" itens ") + vNome;
+}
+
 QString TInstalacao::TextoFalhaInternet()
 {
     return QStringLiteral("Falha de conexão com a internet");

@@ -64,6 +64,8 @@ public:
     static QString RotuloCampo(CampoObrigatorio campo);
     // What a page shows beside an empty required value.
     static QString TextoCampoObrigatorio();
+    // The product check's verdict: "Ok", or how many products lack the value.
+    static QString TextoContagem(int vCount, const QString& vNome);
     // The text shown for the signature when the workstation has no network.
     static QString TextoFalhaInternet();
 

@@ -141,9 +141,7 @@ void recusaFaltando(const QList<CampoObrigatorio>& faltando)
 
 QString textoContagens(const TInstalacao& i)
 {
-    const auto item = [](int n, const char* nome) {
-        return n < 1 ? QStringLiteral("Ok") : QString::number(n) + QStringLiteral(" itens ") + QString::fromUtf8(nome);
-    };
+    const auto item = [](int n, const char* nome) { return TInstalacao::TextoContagem(n, QString::fromUtf8(nome)); };
     return QStringLiteral("Verificando Unidade dos Produtos: %1\nVerificando NCM dos Produtos: %2\n"
                           "Verificando CFOP dos Produtos: %3\nVerificando ICMS dos Produtos: %4")
         .arg(item(i.ProdSemUnidade, "sem unidade cadastrada"), item(i.ProdSemNCM, "sem NCM cadastrado"),

@@ -302,12 +302,9 @@ bool TfrPrincipal::VerificaImpressora()
 
 bool TfrPrincipal::SetMensagemCorrecao(int vCount, QLabel* vLbl, const QString& vNome)
 {
-    if (vCount < 1) {
-        paint(vLbl, QStringLiteral("Ok"), kGreen);
-        return false;
-    }
-    paint(vLbl, QString::number(vCount) + QStringLiteral(" itens ") + vNome, kRed);
-    return true;
+    const bool falta = vCount >= 1;
+    paint(vLbl, TInstalacao::TextoContagem(vCount, vNome), falta ? kRed : kGreen);
+    return falta;
 }
 
 void TfrPrincipal::AjustaTelaCorrecaoProduto()
