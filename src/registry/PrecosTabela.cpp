@@ -1,17 +1,15 @@
 #include "registry/AumentoPreco.h"
 #include "registry/DmCadastro.h"
-#include "registry/DmPesquisa.h"
 #include "registry/SqlPesquisa.h"
 
 #include "business/SharedMessages.h"
+#include "connection/BuscaTroca.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
 #include "ui/ErrorHandler.h"
 #include "ui/EventPump.h"
 #include "ui/StatusWindow.h"
 #include "ui/TechnicalDetail.h"
-
-#include "connection/BuscaTroca.h"
 
 #include <QCoreApplication>
 #include <QHash>
