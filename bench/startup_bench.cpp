@@ -1,16 +1,20 @@
-// Start-up of the assistant until its first page is shown with the company and
-// printer lists loaded, against a floor of the two things it cannot avoid: an
-// empty Qt Widgets window started and shown the same way, plus isql-fb
-// attaching to the same database and reading the company list. Each run is a
-// fresh process.
+// Start-up of the assistant until its first page is painted with the company
+// list loaded (printers are listed after that), against a floor of the two
+// things it cannot avoid: an empty Qt Widgets window started and shown the same
+// way, plus isql-fb attaching to the same database and reading the company
+// list. Each run is a fresh process, timed until it has exited.
 #include "BenchSupport.h"
 
 #include "app/ui/FrPrincipal.h"
 #include "app/ui/ModuleSet.h"
+#include "connection/LocalEngineWarmUp.h"
+#include "data/EngineWarmUp.h"
 #include "ui/widgets/GuardedApplication.h"
+#include "ui/widgets/WaitCursor.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QListView>
 #include <QProcess>
@@ -23,16 +27,59 @@ namespace {
 
 constexpr int kRuns = 7;
 
+// Ends its loop once the window has been painted and the company list holds
+// rows, whichever comes last.
+class ReadyWatch : public QObject
+{
+public:
+    ReadyWatch(QWidget& window, const QAbstractItemModel& companies, QEventLoop& loop)
+        : m_companies(companies), m_loop(loop)
+    {
+        window.installEventFilter(this);
+        connect(&companies, &QAbstractItemModel::modelReset, this, [this] { check(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            m_painted = true;
+            QMetaObject::invokeMethod(this, [this] { check(); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void check()
+    {
+        if (m_painted && m_companies.rowCount() > 0)
+            m_loop.quit();
+    }
+
+    const QAbstractItemModel& m_companies;
+    QEventLoop& m_loop;
+    bool m_painted = false;
+};
+
+// Started as main() starts the window.
 int runAssistant(int argc, char** argv)
 {
     ui::GuardedApplication application(argc, argv);
-    ModuleSet modules;
-    TfrPrincipal& window = modules.mainWindow();
-    window.show();
-    const QListView* companies = window.findChild<QListView*>(QStringLiteral("listaRazaoSocial"));
-    while (!companies->model() || companies->model()->rowCount() == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    return window.oImpressoras ? 0 : 1;
+    warmUpLocalDatabase();
+    ui::WaitCursor waitCursor;
+    ui::setBusyIndicator(&waitCursor);
+    {
+        ModuleSet modules;
+        TfrPrincipal& window = modules.mainWindow();
+        QEventLoop loop;
+        const ReadyWatch ready(window, *window.findChild<QListView*>(QStringLiteral("listaRazaoSocial"))->model(),
+                               loop);
+        window.show();
+        loop.exec();
+    }
+    engine_warm_up::finish();
+    ui::setBusyIndicator(nullptr);
+    return 0;
 }
 
 int runEmptyWindow(int argc, char** argv)

@@ -3,7 +3,9 @@
 #include "app/ui/ModuleSet.h"
 #include "business/ui/FrUserAutorizado.h"
 #include "connection/ConectaBD.h"
+#include "connection/LocalEngineWarmUp.h"
 #include "connection/ui/FrConfigConexao.h"
+#include "data/EngineWarmUp.h"
 #include "ui/FileDialogs.h"
 #include "ui/StatusWindow.h"
 #include "ui/Termination.h"
@@ -30,6 +32,8 @@ int main(int argc, char* argv[])
     }
 
     ui::GuardedApplication application(argc, argv);
+    // The engine starts while the window is built; the window connects later.
+    warmUpLocalDatabase();
     ui::QuitOnSignal quitOnSignal;
     const ui::QtTranslation qtTexts;
     QApplication::setApplicationDisplayName(QStringLiteral("Assistente SAT"));
@@ -50,6 +54,7 @@ int main(int argc, char* argv[])
     ModuleSet modules;
     modules.mainWindow().show();
     const int result = QApplication::exec();
+    engine_warm_up::finish();
     ui::setMessagePresenter(nullptr);
     ui::setFileDialogs(nullptr);
     ui::setBusyIndicator(nullptr);

@@ -3,6 +3,7 @@
 #include "connection/ConfigIni.h"
 #include "connection/DbOpenFailure.h"
 #include "connection/DmConexao.h"
+#include "ui/BusyCursor.h"
 #include "ui/Messages.h"
 
 QString vTipoConex;
@@ -19,6 +20,15 @@ QString tipo()
 QString conexao(const char* key)
 {
     return fConfigINI(QStringLiteral("CONEXAO"), QString::fromLatin1(key));
+}
+
+// Opening a database can take seconds (a server, a cold engine): the window
+// paints and shows it is busy meanwhile, but not over the dialogs that follow.
+template <typename Open>
+auto whileBusy(Open&& open)
+{
+    const ui::BusyCursor busy;
+    return open();
 }
 
 } // namespace
@@ -47,8 +57,10 @@ bool fConectaBD()
         const QString password = conexao("SENHA");
         if (host.isEmpty() || user.isEmpty() || password.isEmpty()) {
             openDialog(QStringLiteral("Configuração do servidor Web não encontrada. Configure para iniciar a aplicação."));
-        } else if (DmConexao->ConectaServer(host, conexao("DATABASE"), user, QStringLiteral("getsqldrivermssql"),
-                                            password)) {
+        } else if (whileBusy([&] {
+                       return DmConexao->ConectaServer(host, conexao("DATABASE"), user,
+                                                       QStringLiteral("getsqldrivermssql"), password);
+                   })) {
             result = true;
         } else {
             openDialog(withOpenFailure(
@@ -61,7 +73,7 @@ bool fConectaBD()
         const QString path = conexao("CAMINHO");
         if (path.isEmpty())
             openDialog(QStringLiteral("Configuração do servidor local não encontrada. Configure para iniciar a aplicação."));
-        else if (DmConexao->ConectaLocal(path))
+        else if (whileBusy([&] { return DmConexao->ConectaLocal(path); }))
             result = true;
         else
             openDialog(withOpenFailure(
@@ -70,7 +82,7 @@ bool fConectaBD()
     } else {
         // Whatever else the file says: the connection as it stands. A failure
         // here goes up to the caller.
-        DmConexao->FBConnection.open();
+        whileBusy([] { DmConexao->FBConnection.open(); });
         result = true;
     }
 

@@ -36,17 +36,21 @@ bool openFirebird(DbConnection& connection, const QString& database, QString& fa
 {
     connection.close();
     connection.setDriverName(DbConnection::Firebird);
-    ConnectionParams& p = connection.params();
-    p.set(param::Database, database);
-    p.set(param::Password, app_settings::adminPassword());
-    p.set(param::UserName, QStringLiteral("SYSDBA"));
-    p.set(param::SqlDialect, QStringLiteral("3"));
-    p.set(param::ServerCharSet, QStringLiteral("WIN1252"));
-    p.set(param::VendorLib, app_settings::firebirdClientLibrary());
+    setLocalFirebirdParams(connection.params(), database);
     return tryOpen(connection, failure);
 }
 
 } // namespace
+
+void setLocalFirebirdParams(ConnectionParams& params, const QString& database)
+{
+    params.set(param::Database, database);
+    params.set(param::Password, app_settings::adminPassword());
+    params.set(param::UserName, QStringLiteral("SYSDBA"));
+    params.set(param::SqlDialect, QStringLiteral("3"));
+    params.set(param::ServerCharSet, QStringLiteral("WIN1252"));
+    params.set(param::VendorLib, app_settings::firebirdClientLibrary());
+}
 
 TDmConexao::TDmConexao() : DataModule(QStringLiteral("TDmConexao"))
 {

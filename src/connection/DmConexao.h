@@ -31,6 +31,10 @@ public:
 
 extern TDmConexao* DmConexao;
 
+// The parameters of the main connection on a Firebird database: SYSDBA with
+// the administrator password setting, dialect 3, WIN1252.
+void setLocalFirebirdParams(ConnectionParams& params, const QString& database);
+
 // The main connection every module's statements are bound to; throws when the
 // connection module has not been created first.
 DbConnection& mainConnection();

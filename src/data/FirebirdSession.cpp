@@ -1,6 +1,7 @@
 #include "data/FirebirdSession.h"
 
 #include "data/AttachFailure.h"
+#include "data/EngineWarmUp.h"
 #include "data/FirebirdClient.h"
 #include "data/FirebirdInterfaces.h"
 #include "data/FirebirdStatement.h"
@@ -28,6 +29,13 @@ void FirebirdSession::attach(const ConnectionParams& params)
 {
     if (m_attachment)
         return;
+    if (const std::unique_ptr<FirebirdSession> warm = engine_warm_up::take(params)) {
+        // Fresh from the warm-up: no transaction and nothing prepared yet.
+        std::swap(m_master, warm->m_master);
+        std::swap(m_attachment, warm->m_attachment);
+        m_dialect = warm->m_dialect;
+        return;
+    }
     IMaster* master = firebird_client::master(params.value(param::VendorLib));
     QString reason;
     try {

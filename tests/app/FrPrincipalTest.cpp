@@ -2,6 +2,7 @@
 #include "StoredFiscalRow.h"
 #include "app/Instalacao.h"
 #include "connection/DmConexao.h"
+#include "ui/BusyRecorder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +31,42 @@ TEST_F(FrPrincipalTest, AnUnreachableDatabaseEndsTheProgramAfterSayingSo)
     EXPECT_EQ(messages.messages()[1], (MessageRecorder::Message{ui::MessageKind::Information,
                                                                  QStringLiteral("falha ao iniciar conexão")}));
     EXPECT_TRUE(ui::terminationRequested());
+}
+
+// Opening the database blocks the program, so the first page is painted before
+// it; the printers, which the system can be slow to list, come last.
+TEST_F(FrPrincipalTest, TheFirstPageIsPaintedBeforeTheDatabaseOpensAndThePrintersAreListedLast)
+{
+    modules = std::make_unique<ModuleSet>();
+    TfrPrincipal& window = modules->mainWindow();
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    window.installEventFilter(&counter);
+    const QAbstractItemModel* companies = find<QListView>("listaRazaoSocial")->model();
+    auto state = [&] {
+        return QStringLiteral("pintada: %1, empresas: %2").arg(counter.paints > 0).arg(companies->rowCount());
+    };
+    BusyRecorder busy(state);
+    QString atPrinters;
+    QObject::connect(find<QListView>("ListaCamImpressora")->model(), &QAbstractItemModel::modelReset,
+                     [&] { atPrinters = state(); });
+
+    window.show();
+    for (int i = 0; i < 100 && !window.oImpressoras; ++i)
+        QTest::qWait(10);
+
+    ASSERT_TRUE(window.oImpressoras);
+    EXPECT_EQ(busy.guards, 1);  // opening the database
+    EXPECT_EQ(busy.atBegin.toStdString(), "pintada: 1, empresas: 0");
+    EXPECT_EQ(atPrinters.toStdString(), "pintada: 1, empresas: 3");
+    EXPECT_TRUE(messages.messages().empty());
 }
 
 TEST_F(FrPrincipalTest, AFullRunSavesTheIssuerAndTheWorkstationSettings)

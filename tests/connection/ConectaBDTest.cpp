@@ -7,6 +7,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TempAppFolder.h"
 #include "support/TempDatabase.h"
+#include "ui/BusyRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +123,40 @@ TEST_F(ConectaBDTest, AFailedWebConnectionWithNoDatabaseIsTriedThenTheLocalOneUs
     EXPECT_EQ(conexao.FBConnection.driverName(), DbConnection::Firebird);
     EXPECT_TRUE(conexao.FBConnection.connected());
     EXPECT_EQ(vTipoConex, QStringLiteral("LOCAL"));
+}
+
+// Opening can take seconds: the cursor shows it, but not over the message and
+// the dialog that follow a failure.
+TEST_F(ConectaBDTest, OpeningTheDatabaseShowsTheBusyCursorAndWhatFollowsAFailureDoesNot)
+{
+    const struct
+    {
+        QString path;
+        const char* atEnd;
+        int dialogs;
+    } cases[] = {
+        {db.path(), "conectada: 1, mensagens: 0, diálogos: 0", 0},
+        {QStringLiteral("/nao/existe.fdb"), "conectada: 0, mensagens: 0, diálogos: 0", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        conexao.FBConnection.close();
+        const size_t shownBefore = messages.messages().size();
+        dialogs = 0;
+        folder.write(QStringLiteral("config.ini"),
+                     QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%1\r\n").arg(c.path));
+        const BusyRecorder busy([this, shownBefore] {
+            return QStringLiteral("conectada: %1, mensagens: %2, diálogos: %3")
+                .arg(conexao.FBConnection.connected())
+                .arg(messages.messages().size() - shownBefore)
+                .arg(dialogs);
+        });
+        EXPECT_TRUE(fConectaBD());
+        EXPECT_EQ(busy.guards, 1);
+        EXPECT_EQ(busy.atBegin.toStdString(), "conectada: 0, mensagens: 0, diálogos: 0");
+        EXPECT_EQ(busy.atEnd.toStdString(), c.atEnd);
+        EXPECT_EQ(dialogs, c.dialogs);
+    }
 }
 
 TEST_F(ConectaBDTest, LocalSettingsThatFailOpenTheDialog)

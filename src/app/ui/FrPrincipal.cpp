@@ -142,8 +142,27 @@ void TfrPrincipal::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    // After the window is on screen, so the connection's own dialogs can show.
-    QTimer::singleShot(0, this, [this] { ui::runUserAction([this] { primeiraExibicao(); }); });
+    // Normally started by the first paint; this covers a window the system
+    // never asks to paint (shown minimised, say).
+    QTimer::singleShot(kSemPinturaMs, this, [this] { iniciaAposExibir(); });
+}
+
+bool TfrPrincipal::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // After the first page is on screen: connecting blocks, and the
+    // connection's own dialogs need the window up.
+    if (event->type() == QEvent::Paint && m_shown && !m_iniciado)
+        QTimer::singleShot(0, this, [this] { iniciaAposExibir(); });
+    return handled;
+}
+
+void TfrPrincipal::iniciaAposExibir()
+{
+    if (m_iniciado)
+        return;
+    m_iniciado = true;
+    ui::runUserAction([this] { primeiraExibicao(); });
 }
 
 void TfrPrincipal::primeiraExibicao()
@@ -161,7 +180,13 @@ void TfrPrincipal::primeiraExibicao()
         ui::MessageBoxes().information(QStringLiteral("Cadastro de empresas não encontrado. Verifique!"));
     }
     m_pages.razaoSocial->fitHeight(168);
+    // Printers are asked for once the first page is usable: the system can be
+    // slow to answer and they are only needed pages later.
+    QTimer::singleShot(0, this, [this] { ui::runUserAction([this] { listaImpressoras(); }); });
+}
 
+void TfrPrincipal::listaImpressoras()
+{
     oImpressoras = std::make_unique<TListaImpressao>(*m_printerSource, m_caminhos);
     oImpressoras->DiferenciarImpLocal = false;
     oImpressoras->ListarImpressoras();

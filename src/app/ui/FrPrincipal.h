@@ -60,9 +60,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void iniciaAposExibir();
     void primeiraExibicao();
+    void listaImpressoras();
     void escolheEmissor(int row);
     bool arriveAt(int page);
     void mostraPagina();
@@ -77,6 +80,8 @@ private:
     QStringListModel* m_caminhos;
     std::unique_ptr<QDialog> m_correcao;
     bool m_shown = false;
+    bool m_iniciado = false;
+    static constexpr int kSemPinturaMs = 1000;
     // The issuer whose SAT data the signature page holds.
     std::optional<int> m_emissor;
     // The text of the last failed signature request, never accepted as a signature.
