@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 // Ends its loop once the window has been painted and the company list holds
 // rows, whichever comes last.
