@@ -8,23 +8,20 @@
 
 namespace {
 
+DbValue firstValue(DbConnection& connection, const char* sql)
+{
+    return connection.execute(QString::fromLatin1(sql)).rows.at(0).at(0);
+}
+
 // Every user attachment to the connection's database, the connection's own included.
 int userAttachments(DbConnection& connection)
 {
-    return connection
-        .execute(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"))
-        .rows.at(0)
-        .at(0)
-        .toInt();
+    return firstValue(connection, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0").toInt();
 }
 
 QString databaseOf(DbConnection& connection)
 {
-    return connection
-        .execute(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') FROM RDB$DATABASE"))
-        .rows.at(0)
-        .at(0)
-        .toText();
+    return firstValue(connection, "SELECT RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') FROM RDB$DATABASE").toText();
 }
 
 class EngineWarmUpTest : public ::testing::Test
