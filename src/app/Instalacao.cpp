@@ -223,6 +223,16 @@ QString TInstalacao::TextoContagem(int vCount, const QString& vNome)
     return vCount < 1 ? QStringLiteral("Ok") : QString::number(vCount) + QStringLiteral(" itens ") + vNome;
 }
 
+QList<TInstalacao::VerificacaoProduto> TInstalacao::VerificacoesProdutos() const
+{
+    return {
+        {QStringLiteral("Verificando Unidade dos Produtos:"), QStringLiteral("sem unidade cadastrada"), ProdSemUnidade},
+        {QStringLiteral("Verificando NCM dos Produtos:"), QStringLiteral("sem NCM cadastrado"), ProdSemNCM},
+        {QStringLiteral("Verificando CFOP dos Produtos:"), QStringLiteral("sem CFOP cadastrado"), ProdSemCFOPSAT},
+        {QStringLiteral("Verificando ICMS dos Produtos:"), QStringLiteral("sem ICMS cadastrado"), ProdSemICMSSAT},
+    };
+}
+
 QString TInstalacao::TextoFalhaInternet()
 {
     return QStringLiteral("Falha de conexão com a internet");

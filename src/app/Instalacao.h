@@ -66,6 +66,16 @@ public:
     static QString TextoCampoObrigatorio();
     // The product check's verdict: "Ok", or how many products lack the value.
     static QString TextoContagem(int vCount, const QString& vNome);
+    // One line of the product check: its caption, what the products lack and
+    // how many lack it, as CalculaCadastrosIncompletos last counted.
+    struct VerificacaoProduto
+    {
+        QString rotulo;
+        QString falta;
+        int quantos;
+    };
+    // Unit, NCM, CFOP and ICMS, in the page's order.
+    QList<VerificacaoProduto> VerificacoesProdutos() const;
     // The text shown for the signature when the workstation has no network.
     static QString TextoFalhaInternet();
 

@@ -141,11 +141,10 @@ void recusaFaltando(const QList<CampoObrigatorio>& faltando)
 
 QString textoContagens(const TInstalacao& i)
 {
-    const auto item = [](int n, const char* nome) { return TInstalacao::TextoContagem(n, QString::fromUtf8(nome)); };
-    return QStringLiteral("Verificando Unidade dos Produtos: %1\nVerificando NCM dos Produtos: %2\n"
-                          "Verificando CFOP dos Produtos: %3\nVerificando ICMS dos Produtos: %4")
-        .arg(item(i.ProdSemUnidade, "sem unidade cadastrada"), item(i.ProdSemNCM, "sem NCM cadastrado"),
-             item(i.ProdSemCFOPSAT, "sem CFOP cadastrado"), item(i.ProdSemICMSSAT, "sem ICMS cadastrado"));
+    QStringList linhas;
+    for (const TInstalacao::VerificacaoProduto& v : i.VerificacoesProdutos())
+        linhas << v.rotulo + QLatin1Char(' ') + TInstalacao::TextoContagem(v.quantos, v.falta);
+    return linhas.join(QLatin1Char('\n'));
 }
 
 class Execucao

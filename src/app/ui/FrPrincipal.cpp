@@ -335,14 +335,13 @@ bool TfrPrincipal::SetMensagemCorrecao(int vCount, QLabel* vLbl, const QString& 
 void TfrPrincipal::AjustaTelaCorrecaoProduto()
 {
     oInstalacao->CalculaCadastrosIncompletos();
+    const QList<TInstalacao::VerificacaoProduto> linhas = oInstalacao->VerificacoesProdutos();
+    QLabel* const rotulos[] = {m_pages.lblCorrigeUnidade, m_pages.lblCorrigeNCM, m_pages.lblCorrigeCFOP,
+                               m_pages.lblCorrigeICMS};
     // Every check runs: no short-circuit.
-    bool falhou = SetMensagemCorrecao(oInstalacao->ProdSemUnidade, m_pages.lblCorrigeUnidade,
-                                      QStringLiteral("sem unidade cadastrada"));
-    falhou |= SetMensagemCorrecao(oInstalacao->ProdSemNCM, m_pages.lblCorrigeNCM, QStringLiteral("sem NCM cadastrado"));
-    falhou |= SetMensagemCorrecao(oInstalacao->ProdSemCFOPSAT, m_pages.lblCorrigeCFOP,
-                                  QStringLiteral("sem CFOP cadastrado"));
-    falhou |= SetMensagemCorrecao(oInstalacao->ProdSemICMSSAT, m_pages.lblCorrigeICMS,
-                                  QStringLiteral("sem ICMS cadastrado"));
+    bool falhou = false;
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        falhou |= SetMensagemCorrecao(linhas[i].quantos, rotulos[i], linhas[i].falta);
     m_pages.btnCorrecaoProdutos->setVisible(falhou);
     if (falhou) {
         paint(m_pages.lblCorrigeMensagem,

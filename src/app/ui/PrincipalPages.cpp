@@ -183,20 +183,22 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     panel = g->parentWidget();
     const struct
     {
-        const char* caption;
         const char* name;
         QLabel** label;
     } checks[] = {
-        {"Verificando Unidade dos Produtos:", "lblCorrigeUnidade", &p.lblCorrigeUnidade},
-        {"Verificando NCM dos Produtos:", "lblCorrigeNCM", &p.lblCorrigeNCM},
-        {"Verificando CFOP dos Produtos:", "lblCorrigeCFOP", &p.lblCorrigeCFOP},
-        {"Verificando ICMS dos Produtos:", "lblCorrigeICMS", &p.lblCorrigeICMS},
+        {"lblCorrigeUnidade", &p.lblCorrigeUnidade},
+        {"lblCorrigeNCM", &p.lblCorrigeNCM},
+        {"lblCorrigeCFOP", &p.lblCorrigeCFOP},
+        {"lblCorrigeICMS", &p.lblCorrigeICMS},
     };
+    // The captions only: the counts come when the page is reached.
+    const QList<TInstalacao::VerificacaoProduto> linhas = TInstalacao().VerificacoesProdutos();
     int row = 0;
     for (const auto& check : checks) {
         *check.label = named(new QLabel(panel), check.name);
-        g->addWidget(caption(QString::fromUtf8(check.caption), panel), row, 0);
-        g->addWidget(*check.label, row++, 1);
+        g->addWidget(caption(linhas[row].rotulo, panel), row, 0);
+        g->addWidget(*check.label, row, 1);
+        ++row;
     }
     p.lblCorrigeMensagem = named(new QLabel(panel), "lblCorrigeMensagem");
     p.lblCorrigeMensagem->setWordWrap(true);
