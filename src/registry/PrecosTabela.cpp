@@ -177,11 +177,11 @@ void TdmCadastro::fAumentarPreco(const QString& vCodGrupo, Currency vPercAumen)
 
     if (!motivo.isEmpty()) {
         // Reading the group's rows fails before any product is reached.
-        const QString onde = produto.isEmpty() ? QString()
+        const QString onde = produto.isEmpty() ? QStringLiteral(";")
                                                : QStringLiteral(": parou no produto %1 e").arg(produto.trimmed());
         sharedMessages().error(
             QStringLiteral("O aumento de preços não foi gravado%1 nenhum preço do grupo foi alterado. Motivo: %2")
-                .arg(onde.isEmpty() ? QStringLiteral(";") : onde, motivo));
+                .arg(onde, motivo));
         return;
     }
     sharedMessages().plain(QStringLiteral("Rotina Concluída com sucesso"));
