@@ -4,15 +4,23 @@
 #include <stdexcept>
 
 // The project's one error type for everything the database layer reports.
-// message() keeps the text as the database wrote it, decoded to Unicode;
-// what() holds the same text in UTF-8.
+// message() keeps the text as the database wrote it, decoded to Unicode
+// (for a conflict, the user's words first and the engine's as the technical
+// detail); what() holds the same text in UTF-8.
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString& message, long code = 0);
+    // What kind of failure it is, whatever engine reported it.
+    enum class Kind {
+        Other,
+        Conflict,  // another transaction changed or locked the same rows meanwhile
+    };
+
+    explicit DbError(const QString& message, long code = 0, Kind kind = Kind::Other);
     const QString& message() const { return m_message; }
     // The engine's error code (Firebird GDS code), 0 for our own errors.
     long code() const { return m_code; }
+    Kind kind() const { return m_kind; }
     // Why a database did not open, in the user's words; empty when unknown.
     const QString& reason() const { return m_reason; }
     void setReason(const QString& reason) { m_reason = reason; }
@@ -20,5 +28,6 @@ public:
 private:
     QString m_message;
     long m_code;
+    Kind m_kind;
     QString m_reason;
 };
