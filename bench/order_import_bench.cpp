@@ -13,7 +13,7 @@
 #include "connection/ConectaBD.h"
 #include "connection/DmConexao.h"
 #include "registry/DmPesquisa.h"
-#include "registry/ImportaNotaAgrupada.h"
+#include "business/ImportaNotaAgrupada.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "business/Calculos.h"
 
-#include "business/DmNota.h"
+#include "business/AliquotasIcms.h"
 #include "business/DmRegras.h"
 #include "business/LerConfig.h"
 #include "business/SenhaADM.h"
@@ -60,7 +60,7 @@ Currency TCalculos::CCalcIcms(Currency vBase, Currency vAliquota) const
 Currency TCalculos::CCalcSubsIcms(Currency vBase, Currency vAliquota, Currency vBaseSubs,
                                   const QString& vUfDestino) const
 {
-    Currency aliquotaDestino = dmNota->fBuscaIcmsIntUF(vUfDestino);
+    Currency aliquotaDestino = aliquotasIcms().fBuscaIcmsIntUF(vUfDestino);
     if (aliquotaDestino <= Currency())
         aliquotaDestino = vAliquota;
     const Currency icmsProprio = R4(ExactNumber(vAliquota) * vBase / Cem);
@@ -245,22 +245,12 @@ void TCalculos::CAcertaValorPedido(CachedDataSet& vPedidos, bool vMostraProgress
 
 void TCalculos::FLocalizaPercIcms(const QString& vCodProduto, const QString& vUf)
 {
-    CachedDataSet& estado = dmNota->cdsALIcms;
-    estado.close();
-    estado.setParam(QStringLiteral("uf"), vUf);
-    estado.open();
-    CachedDataSet& produto = dmNota->cdsLocProduto;
-    produto.close();
-    produto.setParam(QStringLiteral("codigo"), vCodProduto);
-    produto.open();
-
-    const auto doEstado = [&](const char* campo) {
-        return estado.isEmpty() ? Currency() : moneyOf(estado, QString::fromLatin1(campo));
-    };
-    const Currency percProduto = produto.isEmpty() ? Currency() : moneyOf(produto, QStringLiteral("perc_icms"));
-    xIcms = percProduto > Currency() ? percProduto : doEstado("icms_emis");
-    xIcmsDest = doEstado("ICMS_INT");
-    xFCP = doEstado("fcp");
+    AliquotasIcms& fonte = aliquotasIcms();
+    const AliquotasIcms::DoEstado estado = fonte.aliquotasDoEstado(vUf);
+    const Currency percProduto = fonte.icmsDoProduto(vCodProduto);
+    xIcms = percProduto > Currency() ? percProduto : estado.icmsEmissao;
+    xIcmsDest = estado.icmsInterno;
+    xFCP = estado.fcp;
 
     // The interstate difference moved to the destination state year by year.
     struct Partilha

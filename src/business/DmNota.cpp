@@ -130,10 +130,38 @@ TdmNota::TdmNota()
     instalaRegrasItem();
     instalaRegrasCabecalho();
     instalaPedidos();
+    // Whatever path led to the save, the header stored is a recount of the
+    // items stored with it; when the totals already hold, this changes nothing.
+    cdsNotas.beforeApply = [this](CachedDataSet&) { recalculaSeHouverItens(); };
+    setAliquotasIcms(this);
 
     for (CachedDataSet* dataSet : {&cdsAux2, &cdsALIcms, &cdsLocProduto, &cdsNotas, &cdsItensNF, &cdsItensNf_Aux,
                                    &cdsDemSubsTrib, &cdsCadMDF})
         own(*dataSet);
+}
+
+TdmNota::~TdmNota()
+{
+    setAliquotasIcms(nullptr);
+}
+
+AliquotasIcms::DoEstado TdmNota::aliquotasDoEstado(const QString& uf)
+{
+    cdsALIcms.close();
+    cdsALIcms.setParam(QStringLiteral("uf"), uf);
+    cdsALIcms.open();
+    if (cdsALIcms.isEmpty())
+        return {};
+    return {money(cdsALIcms, QStringLiteral("icms_emis")), money(cdsALIcms, QStringLiteral("ICMS_INT")),
+            money(cdsALIcms, QStringLiteral("fcp"))};
+}
+
+Currency TdmNota::icmsDoProduto(const QString& codigo)
+{
+    cdsLocProduto.close();
+    cdsLocProduto.setParam(QStringLiteral("codigo"), codigo);
+    cdsLocProduto.open();
+    return cdsLocProduto.isEmpty() ? Currency() : money(cdsLocProduto, QStringLiteral("perc_icms"));
 }
 
 Currency TdmNota::fBuscaIcmsIntUF(const QString& uf)
@@ -190,11 +218,21 @@ void TdmNota::instalaRegrasItem()
         diferencaInterestadual();
     });
     cdsItensNF.setRule(QStringLiteral("BASE_SUBS"), [this](CachedDataSet&) { calculaSubstituicao(); });
-    cdsItensNF.afterPost = [this](CachedDataSet&) {
-        TotalizaItens();
-        CalculoTotalNota();
-        CalculaLiquido();
-    };
+    // The sums count an edited row with its new values, so giving up an edit
+    // rebuilds the totals just as posting one does; so does a deletion.
+    const auto recalcula = [this](CachedDataSet&) { recalculaSeHouverItens(); };
+    for (CachedDataSet* conjunto : {&cdsItensNF, &cdsItensNf_Aux}) {
+        conjunto->afterPost = recalcula;
+        conjunto->afterCancel = recalcula;
+        conjunto->afterDelete = recalcula;
+    }
+}
+
+void TdmNota::DefineTotalItem(Currency vTotal)
+{
+    setMoney(cdsItensNF, QStringLiteral("PC_TOTAL"), vTotal);
+    diferencaInterestadual();
+    recalculaImpostos();
 }
 
 void TdmNota::diferencaInterestadual()
@@ -260,20 +298,17 @@ void TdmNota::calculaSubstituicao()
     }
     setMoney(item, QStringLiteral("ICMS_SUBS"),
              calculos.CCalcSubsIcms(basePropria, aliquotaPropria, money(item, QStringLiteral("BASE_SUBS")), uf));
-    TotalizaItens();
+    RecalculaTotais();
 }
 
 // --- header rules -----------------------------------------------------------------
 
 void TdmNota::instalaRegrasCabecalho()
 {
-    cdsNotas.setRule(QStringLiteral("PC_TOTALS"), [this](CachedDataSet& nota) {
-        TotalizaItens();
-        setMoney(nota, QStringLiteral("VLR_TOT_SE"),
-                 money(nota, QStringLiteral("VLR_TOT_SE")) + money(nota, QStringLiteral("PC_TOTALS")));
-        CalculoTotalNota();
-        CalculaLiquido();
-    });
+    // The services typed on the header and the tax withheld are part of the
+    // totals for good: rebuilding them from scratch keeps them there when an
+    // item changes later, and assigning one twice counts it once.
+    cdsNotas.setRule(QStringLiteral("PC_TOTALS"), [this](CachedDataSet&) { RecalculaTotais(); });
     cdsNotas.setRule(QStringLiteral("PERC_ISS"), [](CachedDataSet& nota) {
         setMoney(nota, QStringLiteral("VLR_ISS"),
                  TCalculos().CCalcIss(money(nota, QStringLiteral("PC_TOTALS")), money(nota, QStringLiteral("PERC_ISS"))));
@@ -282,12 +317,7 @@ void TdmNota::instalaRegrasCabecalho()
         setMoney(nota, QStringLiteral("VLR_IR"),
                  TCalculos().CCalcIRRF(money(nota, QStringLiteral("PC_TOTALS")), money(nota, QStringLiteral("IRRF_RET"))));
     });
-    cdsNotas.setRule(QStringLiteral("VLR_IR"), [this](CachedDataSet& nota) {
-        setMoney(nota, QStringLiteral("TOT_DESC"),
-                 money(nota, QStringLiteral("TOT_DESC")) + money(nota, QStringLiteral("VLR_IR")));
-        CalculoTotalNota();
-        CalculaLiquido();
-    });
+    cdsNotas.setRule(QStringLiteral("VLR_IR"), [this](CachedDataSet&) { RecalculaTotais(); });
     // The weight of a volume is read before the quantity is stored, so that
     // a missing or unreadable setting leaves the quantity as it was.
     auto pesoVolume = std::make_shared<double>(0);
@@ -312,8 +342,27 @@ void TdmNota::TotalizaItens()
     for (const SomaItens& soma : somasItens)
         setMoney(cdsNotas, QString::fromLatin1(soma.campoNota),
                  positiveSum(cdsItensNF.sum(QString::fromLatin1(soma.soma))));
-    setMoney(cdsNotas, QStringLiteral("TOTALFCP_ST"),
-             positiveSum(cdsItensNf_Aux.active() ? cdsItensNf_Aux.sum(QStringLiteral("totFcpSt")) : DbValue()));
+    // Rows not read are not rows missing: the stored total stands.
+    if (cdsItensNf_Aux.active())
+        setMoney(cdsNotas, QStringLiteral("TOTALFCP_ST"), positiveSum(cdsItensNf_Aux.sum(QStringLiteral("totFcpSt"))));
+}
+
+void TdmNota::recalculaSeHouverItens()
+{
+    // Items not read cannot be counted, and counting none would zero the
+    // stored totals of an invoice whose header alone was changed.
+    if (cdsNotas.active() && cdsItensNF.active())
+        RecalculaTotais();
+}
+
+void TdmNota::RecalculaTotais()
+{
+    TotalizaItens();
+    const auto valor = [this](const char* campo) { return money(cdsNotas, QString::fromLatin1(campo)); };
+    setMoney(cdsNotas, QStringLiteral("VLR_TOT_SE"), valor("VLR_TOT_SE") + valor("PC_TOTALS"));
+    setMoney(cdsNotas, QStringLiteral("TOT_DESC"), valor("TOT_DESC") + valor("VLR_IR"));
+    CalculoTotalNota();
+    CalculaLiquido();
 }
 
 void TdmNota::CalculoTotalNota()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/AliquotasIcms.h"
 #include "business/Currency.h"
 #include "connection/ConnectedModule.h"
 #include "data/CachedDataSet.h"
@@ -15,13 +16,17 @@ extern TdmNota* dmNota;
 // as values are assigned.
 //
 // Item rules (cdsItensNF) and header rules (cdsNotas) run on assignment; a
-// rule that assigns another ruled column runs that rule at once. After an item
-// is posted the header totals are rebuilt. The rules catch nothing: a failing
-// formula or statement aborts the assignment that started the chain.
-class TdmNota : public ConnectedModule<TdmNota, dmNota>
+// rule that assigns another ruled column runs that rule at once. The header
+// totals are rebuilt whenever an item or auxiliary row is posted, given up or
+// deleted, and once more when the invoice is applied, so that what is stored
+// always equals a recount of the items stored with it. The rules catch
+// nothing: a failing formula or statement aborts the assignment that started
+// the chain.
+class TdmNota : public ConnectedModule<TdmNota, dmNota>, public AliquotasIcms
 {
 public:
     TdmNota();
+    ~TdmNota() override;
 
     CachedDataSet cdsAux2;        // the module's second auxiliary view (state rate lookup)
     CachedDataSet cdsALIcms;      // rates of one state
@@ -35,10 +40,22 @@ public:
 
     // Internal ICMS rate of a state (ICMS_INT), 0 when the state has no row;
     // a failing lookup is told in an information box and gives 0.
-    Currency fBuscaIcmsIntUF(const QString& uf);
+    Currency fBuscaIcmsIntUF(const QString& uf) override;
+    DoEstado aliquotasDoEstado(const QString& uf) override;
+    Currency icmsDoProduto(const QString& codigo) override;
 
     // Copies the item sums into the header (0 for a sum that is not above 0).
+    // The FCP-ST total is left as it is while the auxiliary rows are not open.
     void TotalizaItens();
+    // Rebuilds every header total from the items: their sums, plus the
+    // services typed on the header (PC_TOTALS) in VLR_TOT_SE and the income
+    // tax withheld (VLR_IR) in TOT_DESC, then VLR_TOT_NF and VLR_LIQ.
+    void RecalculaTotais();
+    // Sets the current item's total directly (a total that quantity times a
+    // four-decimal unit price cannot give exactly) and recalculates what the
+    // item's taxes take from it, as the quantity, price and discount rules
+    // would.
+    void DefineTotalItem(Currency vTotal);
     // VLR_TOT_NF from the header totals.
     void CalculoTotalNota();
     // VLR_LIQ = VLR_TOT_NF - VRDES_FIN.
@@ -92,4 +109,5 @@ private:
     void diferencaInterestadual();
     void recalculaImpostos();
     void calculaSubstituicao();
+    void recalculaSeHouverItens();
 };

@@ -165,6 +165,14 @@ public:
     std::function<void(CachedDataSet&)> beforePost;
     // After a row is posted, with the set back in browsing.
     std::function<void(CachedDataSet&)> afterPost;
+    // After an edit or a new row was given up, with the set back in browsing.
+    std::function<void(CachedDataSet&)> afterCancel;
+    // After a stored row was deleted.
+    std::function<void(CachedDataSet&)> afterDelete;
+    // When the set is applied, once its rows and its details' rows are posted
+    // and before anything is written: the last word on what is stored. A row
+    // it leaves in editing is posted before the apply goes on.
+    std::function<void(CachedDataSet&)> beforeApply;
     std::function<void(CachedDataSet&)> afterScroll;
     // A change the database refused, while applying (before the transaction is
     // undone) and after it was undone.

@@ -215,6 +215,10 @@ CachedDataSet::ApplyResult CachedDataSet::applyUpdates()
             detail->checkBrowseMode();
     }
     checkBrowseMode();
+    if (beforeApply) {
+        beforeApply(*this);
+        checkBrowseMode();
+    }
     std::vector<Change> changes;
     collectChanges(m_ownStore, changes);
     if (changes.empty())

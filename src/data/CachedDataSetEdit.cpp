@@ -116,7 +116,11 @@ void CachedDataSet::cancel()
         settleCursor(removed);
         emit rowRemoved(removed);
         scrolled();
+    } else {
+        return;
     }
+    if (afterCancel)
+        afterCancel(*this);
 }
 
 void CachedDataSet::markDeleted(std::unique_ptr<Row> row, Store& store)
@@ -156,4 +160,6 @@ void CachedDataSet::remove()
     settleCursor(removed);
     emit rowRemoved(removed);
     scrolled();
+    if (afterDelete)
+        afterDelete(*this);
 }

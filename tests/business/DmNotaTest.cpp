@@ -3,14 +3,17 @@
 #include "business/LibraryValues.h"
 #include "connection/ConectaBD.h"
 #include "connection/DmConexao.h"
+#include "data/DbConnection.h"
 #include "data/DbError.h"
 #include "support/MessageRecorder.h"
+#include "support/QStringPrinter.h"
 #include "support/TempAppFolder.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 
@@ -366,6 +369,137 @@ TEST_F(DmNotaTest, TotalsAfterEditsInAnyOrderEqualThoseOfTheInvoiceBuiltInOnePas
                       umaPassada[QString::fromLatin1(campo)])
                 << campo;
         nota.cdsNotas.close();
+    }
+}
+
+// Each header total and the item (or auxiliary) column it sums, with the
+// header column's decimals.
+struct Recontagem
+{
+    const char* cabecalho;
+    const char* tabela;
+    const char* coluna;
+    int casas;
+};
+const Recontagem recontagens[] = {
+    {"VLR_TOT_PR", "ITENS_NF", "BASE_PROD", 2},        {"VLR_TOT_SE", "ITENS_NF", "BASE_SERV", 2},
+    {"TOT_DESC", "ITENS_NF", "VLR_DESC", 2},           {"BASE_ICMS", "ITENS_NF", "BASE_ICMS", 2},
+    {"VLR_ICMS", "ITENS_NF", "VLR_ICMS", 2},           {"VLR_IPI", "ITENS_NF", "VLR_IPI", 2},
+    {"TBASE_SUBS", "ITENS_NF", "BASE_SUBS", 2},        {"TICMS_SUBS", "ITENS_NF", "ICMS_SUBS", 2},
+    {"PESO_LIQ", "ITENS_NF", "PESO_LIQ", 4},           {"PESO_BRU", "ITENS_NF", "PESO_BRU", 4},
+    {"VR_PIS", "ITENS_NF", "VR_PIS", 2},               {"VR_COFINS", "ITENS_NF", "VR_COF", 2},
+    {"TOTALICMSFCP", "ITENS_NF", "VRFCPDEST", 4},      {"TOTALICMSDEST", "ITENS_NF", "VRICMSPARCDEST", 4},
+    {"TOTALICMSREMET", "ITENS_NF", "VRICMSPARCREM", 4}, {"TOTALFCP_ST", "ITENSNF_AUX", "VERFCP_ST", 4},
+};
+
+// Whatever was inserted, edited, given up or deleted on the way, under every
+// combination of the recalculation switches, the header stored equals a
+// recount of the items stored with it, made here by the database itself.
+TEST_F(DmNotaTest, TheStoredHeaderIsARecountOfTheStoredItemsWhateverLedThere)
+{
+    const char* colunasEditadas[] = {"QTDE",     "PC_UNIT",   "VLR_DESC", "REDUCAO", "PERC_SUBS", "VLR_ACRES",
+                                     "PERC_ICMS", "BASE_ICMS", "BASE_PROD", "BASE_SERV", "PESO_LIQ", "VR_PIS"};
+    const DbConnection::KeepOpen umLogin(conexao.FBConnection);
+    int nrItensNf = 1;
+    int nota_ = 0;
+    for (int chaves = 0; chaves < 8; ++chaves) {
+        for (unsigned seed : {7u, 20261215u}) {
+            gIpi = chaves & 1;
+            gIcms = chaves & 2;
+            gIcmsSubs = chaves & 4;
+            SCOPED_TRACE(QStringLiteral("chaves %1, semente %2").arg(chaves).arg(seed).toStdString());
+            std::mt19937 random(seed + unsigned(chaves));
+            const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+            const auto numero = [&pick](int inteiro, int casas) {
+                QString texto = QString::number(pick(inteiro));
+                if (casas > 0)
+                    texto += QLatin1Char('.') + QStringLiteral("%1").arg(pick(int(std::pow(10, casas))), casas, 10, QLatin1Char('0'));
+                return texto;
+            };
+            const QString nrInteg = QStringLiteral("%1").arg(++nota_, 10, 10, QLatin1Char('0'));
+            novaNota(nrInteg, {{"UF", "SP"}, {"CFOP", "6.108"}, {"INDFINAL", "S"}, {"VRDES_FIN", "3"}});
+            const auto valorPara = [&](const char* coluna) {
+                const QByteArray c(coluna);
+                if (c == "QTDE")
+                    return numero(40, pick(2) * 3);
+                if (c == "PC_UNIT" || c == "BASE_PROD" || c == "BASE_SERV")
+                    return numero(500, 4);
+                if (c == "VLR_DESC")
+                    return numero(30, 4);
+                if (c == "REDUCAO" || c == "PERC_ICMS" || c == "PERC_SUBS")
+                    return numero(100, 2);
+                return numero(50, 2);
+            };
+            for (int passo = 0; passo < 30; ++passo) {
+                CachedDataSet& itens = nota.cdsItensNF;
+                const int acao = itens.isEmpty() ? 0 : pick(6);
+                if (acao <= 1) {  // a new item, kept or given up
+                    novoItem(nrItensNf++, pick(2) ? QStringLiteral("000001") : QStringLiteral("000002"));
+                    for (const char* coluna : {"PERC_IPI", "REDUCAO", "PERC_ICMS", "PERC_FCP", "PERCICMSDEST",
+                                               "PERCICMSPART", "PERC_SUBS", "QTDE", "PC_UNIT", "VLR_DESC"})
+                        itens.setValue(QString::fromLatin1(coluna), dbValue(valorPara(coluna)));
+                    itens.setValue(QStringLiteral("BASE_PROD"), itens.value(QStringLiteral("PC_TOTAL")));
+                    if (pick(5) == 0)
+                        itens.cancel();
+                    else
+                        itens.post();
+                } else if (acao <= 3) {  // an edit, kept or given up
+                    itens.moveTo(pick(itens.recordCount()));
+                    itens.edit();
+                    for (int n = 1 + pick(3); n > 0; --n) {
+                        const char* coluna = colunasEditadas[pick(int(std::size(colunasEditadas)))];
+                        itens.setValue(QString::fromLatin1(coluna), dbValue(valorPara(coluna)));
+                    }
+                    if (pick(2) == 0)
+                        itens.cancel();
+                    else
+                        itens.post();
+                } else if (acao == 4) {  // a deletion
+                    itens.moveTo(pick(itens.recordCount()));
+                    itens.remove();
+                } else {  // the FCP-ST of an item, kept or given up
+                    itens.moveTo(pick(itens.recordCount()));
+                    nota.FAbreNotasAux(itens.value(QStringLiteral("NR_ITENSNF")).toInt());
+                    nota.cdsItensNf_Aux.setValue(QStringLiteral("VERFCP_ST"), dbValue(numero(20, 4)));
+                    if (pick(3) == 0)
+                        nota.cdsItensNf_Aux.cancel();
+                    else
+                        nota.cdsItensNf_Aux.post();
+                }
+                if (pick(5) == 0) {
+                    nota.cdsNotas.edit();
+                    nota.cdsNotas.setValue(pick(2) ? QStringLiteral("PC_TOTALS") : QStringLiteral("IRRF_RET"),
+                                           dbValue(numero(300, 2)));
+                }
+            }
+            ASSERT_TRUE(nota.cdsNotas.applyUpdates().applied);
+            nota.cdsNotas.close();
+
+            const auto lido = [&](const QString& sql) {
+                return Currency::fromDbValue(stored(sql.arg(nrInteg)));
+            };
+            const auto cabecalho = [&](const char* coluna) {
+                return lido(QStringLiteral("SELECT %1 FROM NOTAS WHERE NR_INTEG = '%2'").arg(QString::fromLatin1(coluna)));
+            };
+            std::map<QByteArray, Currency> esperado;
+            for (const Recontagem& r : recontagens) {
+                // The database sums and rounds to the header's decimals.
+                esperado[r.cabecalho] = lido(QStringLiteral("SELECT CAST(MAXVALUE(COALESCE(SUM(%1), 0), 0) AS NUMERIC(18,%2))"
+                                                            " FROM %3 WHERE NR_INTEG = '%4'")
+                                                 .arg(QString::fromLatin1(r.coluna))
+                                                 .arg(r.casas)
+                                                 .arg(QString::fromLatin1(r.tabela))
+                                                 .arg(QStringLiteral("%1")));
+            }
+            esperado["VLR_TOT_SE"] = esperado["VLR_TOT_SE"] + cabecalho("PC_TOTALS");
+            esperado["TOT_DESC"] = esperado["TOT_DESC"] + cabecalho("VLR_IR");
+            esperado["VLR_TOT_NF"] = R2E(ExactNumber(esperado["TOTALFCP_ST"])) + esperado["VLR_TOT_PR"]
+                                     + esperado["VLR_TOT_SE"] + cabecalho("TOT_ACRES") + esperado["VLR_IPI"]
+                                     + esperado["TICMS_SUBS"] - esperado["TOT_DESC"];
+            esperado["VLR_LIQ"] = esperado["VLR_TOT_NF"] - cabecalho("VRDES_FIN");
+            for (const auto& [coluna, valor] : esperado)
+                EXPECT_EQ(cabecalho(coluna.constData()).toString(), valor.toString()) << coluna.constData();
+        }
     }
 }
 

@@ -1,18 +1,21 @@
-#include "registry/ImportaNotaAgrupada.h"
+#include "business/ImportaNotaAgrupada.h"
 
 #include "business/DmNota.h"
 #include "business/DmRegras.h"
 #include "business/LibraryValues.h"
 #include "connection/ConectaBD.h"
 #include "connection/DmConexao.h"
-#include "registry/DmPesquisa.h"
+#include "data/DbConnection.h"
 #include "support/MessageRecorder.h"
 #include "support/TempAppFolder.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -157,7 +160,6 @@ protected:
     TDmConexao conexao;
     TdmRegras regras;
     TdmNota nota;
-    TdmPesquisa pesquisa;
 };
 
 struct Cenario
@@ -172,6 +174,9 @@ struct Cenario
     // NOTAS: STATUS | TIPO_NF | NR_NOTA | VLR_TOT_PR | VLR_TOT_NF
     QString totais;
     QStringList vinculados;  // NOTASAUX: NR_PEDIDO | NR_INTEG, in list order
+    // What the user is told of marked orders left out, after "A nota N foi
+    // gerada sem os pedidos a seguir, que continuam sem nota:"; empty: nothing.
+    const char* deixados = "";
 };
 
 void PrintTo(const Cenario& c, std::ostream* os) { *os << c.name; }
@@ -188,7 +193,6 @@ TEST_P(ImportaCenarioTest, GroupsTheMarkedOrdersItemsPerProductAndMarksAndLinksE
     marca(c.marcados);
     importa(QString::fromLatin1(c.formulario), QString::fromUtf8(c.tipo));
 
-    EXPECT_TRUE(messages.messages().empty()) << messages.messages().front().text.toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT i.ITEM, i.COD_PRO, i.QTDE, i.PC_UNIT, i.PC_TOTAL, i.BASE_PROD FROM ITENS_NF i"
                                   " ORDER BY i.ITEM")),
               c.itens);
@@ -197,11 +201,19 @@ TEST_P(ImportaCenarioTest, GroupsTheMarkedOrdersItemsPerProductAndMarksAndLinksE
     ASSERT_EQ(nova.size(), 1);
     EXPECT_TRUE(nova[0].startsWith(c.totais)) << nova[0].toStdString();
     const QString nrNota = nova[0].split(QStringLiteral(" | "))[2];
+    if (QByteArray(c.deixados).isEmpty()) {
+        EXPECT_TRUE(messages.messages().empty()) << messages.messages().front().text.toStdString();
+    } else {
+        EXPECT_EQ(messages.messages(),
+                  (std::vector<MessageRecorder::Message>{
+                      {Kind::Information, QStringLiteral("A nota %1 foi gerada sem os pedidos a seguir, que continuam "
+                                                         "sem nota:\n").arg(nrNota) + QString::fromUtf8(c.deixados)}}));
+    }
     const QString nrInteg = nova[0].split(QStringLiteral(" | "))[5];
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ITENS_NF WHERE NR_INTEG <> '%1'").arg(nrInteg)),
               QStringList{QStringLiteral("0")});
 
-    const QStringList marcados(c.marcados.size(),
+    const QStringList marcados(c.vinculados.size(),
                                QStringLiteral("NF | %1 | %2").arg(nrNota, QDate::currentDate().toString(Qt::ISODate)));
     EXPECT_EQ(rows(QStringLiteral("SELECT TIPO_NF, NR_NOTA, CAST(DT_NOTA AS VARCHAR(10)) FROM PEDIDO"
                                   " WHERE NR_NOTA IS NOT NULL OR TIPO_NF <> 'PD' ORDER BY NR_PEDIDO")),
@@ -233,9 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"1 | Q | 1.0000 | 5.0000 | 5.0000 | 5.0000", "2 | P | 2.0000 | 10.0000 | 20.0000 | 20.0000",
                  "3 | P | 3.0000 | 10.0000 | 30.0000 | 30.0000"},
                 "NF | NF | 000042 | 55.00 | 55.00", {"000201 | 0000000201", "000205 | 0000000205"}},
+        // The order of another form contributes nothing, so it is neither
+        // marked nor linked, and the user is told.
         Cenario{"só o formulário pedido", {"000201", "000206"}, {}, "B", "NF",
                 {"1 | Q | 4.0000 | 5.0000 | 20.0000 | 20.0000"}, "NF | NF | 000042 | 20.00 | 20.00",
-                {"000201 | 0000000201", "000206 | 0000000206"}},
+                {"000206 | 0000000206"}, "Pedido 000201: é do formulário A; a importação é do formulário B."},
         Cenario{"nota de tipo NFE numera como NE", {"000203"}, {}, "", "NFE - Nota eletrônica",
                 {"1 | P | 1.0000 | 10.0000 | 10.0000 | 10.0000"}, "NE | NE | 000008 | 10.00 | 10.00",
                 {"000203 | 0000000203"}}),
@@ -280,7 +294,6 @@ TEST_F(ImportaNotaAgrupadaTest, TheTaxSituationFallsBackFromTheProductToTheOpera
         sql(QStringLiteral("DELETE FROM NOTASAUX"));
         sql(QStringLiteral("UPDATE PEDIDO SET TIPO_NF = 'PD', NR_NOTA = NULL"));
         gCodEmpresa = c.empresa;
-        pesquisa.cdsPesqEmpresa.close();
         marca({QStringLiteral("000201")});
         importa();
         EXPECT_EQ(rows(QStringLiteral("SELECT i.COD_PRO, i.TRIB_ICMS FROM ITENS_NF i JOIN NOTAS n ON n.NR_INTEG = i.NR_INTEG"
@@ -372,6 +385,192 @@ TEST_F(ImportaNotaAgrupadaTest, WithSeveralCompaniesAndASeriesTheInvoiceIsNumber
               QStringList{QStringLiteral("000011 | 2 | 3 | ") + QDate::currentDate().addDays(1).toString(Qt::ISODate)});
     EXPECT_EQ(rows(QStringLiteral("SELECT NR_NOTA FROM PEDIDO WHERE NR_PEDIDO = '000203'")),
               QStringList{QStringLiteral("000011")});
+}
+
+
+// The group's total is the exact sum of its lines and the unit price is taken
+// from it: 300 units for 1000.00 make an invoice of 1000.00 (not 300 × 3.3333),
+// which the order's total check then accepts.
+TEST_F(ImportaNotaAgrupadaTest, AGroupsTotalIsTheSumOfItsLinesToTheCent)
+{
+    sql(QStringLiteral("INSERT INTO CONFIG (ID, SESSAO, CONTEUDO, VALOR) VALUES (4, 'NOTAS', 'VERIFICARVLRPEDIDO', 'SIM')"));
+    sql(QStringLiteral("INSERT INTO PEDIDO (NR_INTEG, NR_PEDIDO, COD_CLI, DATA_EMI, CFOP, FORMULARIO, TIPO_NF, VLR_TOT_NF)"
+                       " VALUES ('0000000207', '000207', 7, '2026-03-08', '5.102', 'A', 'PD', 1000)"));
+    for (int linha = 1; linha <= 3; ++linha)
+        sql(QStringLiteral("INSERT INTO ITENS_PD (NR_INTEG, ITEM, NR_PEDIDO, COD_PRO, QTDE, PC_UNIT, PC_TOTAL)"
+                           " VALUES ('0000000207', %1, '000207', 'Q', 100, 3.3333, %2)")
+                .arg(linha)
+                .arg(linha == 3 ? QStringLiteral("333.34") : QStringLiteral("333.33")));
+    for (bool substituicao : {false, true}) {
+        SCOPED_TRACE(substituicao ? "com ICMS-ST" : "sem recálculo");
+        sql(QStringLiteral("DELETE FROM ITENS_NF"));
+        sql(QStringLiteral("DELETE FROM NOTASAUX"));
+        sql(QStringLiteral("DELETE FROM NOTAS WHERE NR_INTEG NOT LIKE 'F%'"));
+        sql(QStringLiteral("UPDATE PEDIDO SET TIPO_NF = 'PD', NR_NOTA = NULL"));
+        gIcmsSubs = substituicao;
+        marca({QStringLiteral("000207")});
+        importa();
+        EXPECT_EQ(rows(QStringLiteral("SELECT QTDE, PC_UNIT, PC_TOTAL, BASE_PROD FROM ITENS_NF")),
+                  QStringList{QStringLiteral("300.0000 | 3.3333 | 1000.0000 | 1000.0000")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT VLR_TOT_PR, VLR_TOT_NF FROM NOTAS WHERE NR_INTEG NOT LIKE 'F%'")),
+                  QStringList{QStringLiteral("1000.00 | 1000.00")});
+        nota.cdsNotas.close();
+        nota.cdsNotas.setParam(QStringLiteral("NR_INTEG"),
+                               rows(QStringLiteral("SELECT NR_INTEG FROM NOTAS WHERE NR_INTEG NOT LIKE 'F%'")).value(0));
+        nota.cdsNotas.open();
+        EXPECT_TRUE(nota.fVerificaTotalPedido(QStringLiteral("000207")));
+        nota.cdsNotas.close();
+    }
+    gIcmsSubs = false;
+    EXPECT_TRUE(messages.messages().empty()) << messages.messages().front().text.toStdString();
+}
+
+// A sale and a return of the same product cancel out: no item is stored for
+// it. Quantities that cancel out with values that do not cannot be invoiced.
+TEST_F(ImportaNotaAgrupadaTest, ProductsWhoseLinesCancelOutGiveNoItem)
+{
+    sql(QStringLiteral("INSERT INTO ITENS_PD (NR_INTEG, ITEM, NR_PEDIDO, COD_PRO, QTDE, PC_UNIT, PC_TOTAL)"
+                       " VALUES ('0000000201', 3, '000201', 'P', -2, 10, -20)"));
+    marca({QStringLiteral("000201")});
+    importa();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COD_PRO, QTDE, PC_UNIT, PC_TOTAL FROM ITENS_NF")),
+              QStringList{QStringLiteral("Q | 1.0000 | 5.0000 | 5.0000")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NR_PEDIDO FROM NOTASAUX")), QStringList{QStringLiteral("000201")});
+    EXPECT_TRUE(messages.messages().empty()) << messages.messages().front().text.toStdString();
+
+    sql(QStringLiteral("DELETE FROM ITENS_NF"));
+    sql(QStringLiteral("DELETE FROM NOTASAUX"));
+    sql(QStringLiteral("DELETE FROM NOTAS WHERE NR_INTEG NOT LIKE 'F%'"));
+    sql(QStringLiteral("UPDATE PEDIDO SET TIPO_NF = 'PD', NR_NOTA = NULL"));
+    sql(QStringLiteral("UPDATE ITENS_PD SET PC_TOTAL = -18 WHERE NR_INTEG = '0000000201' AND ITEM = 3"));
+    marca({QStringLiteral("000201")});
+    importa();
+    nadaGravado();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0],
+              (MessageRecorder::Message{Kind::Warning,
+                                        QStringLiteral("Nenhuma nota foi gerada: as linhas do produto P nos pedidos "
+                                                       "marcados somam quantidade zero e valor 2,00. Corrija os pedidos "
+                                                       "e importe de novo.")}));
+}
+
+// Orders numbered "0" of another customer never reach this customer's
+// invoice; a marked order that changed customer, date or form since the list
+// was read is neither marked nor linked, and the user is told why.
+TEST_F(ImportaNotaAgrupadaTest, OnlyTheCustomersOrdersOfTheRangeAndFormAreInvoicedMarkedAndLinked)
+{
+    sql(QStringLiteral("INSERT INTO PEDIDO (NR_INTEG, NR_PEDIDO, COD_CLI, DATA_EMI, CFOP, FORMULARIO, TIPO_NF)"
+                       " VALUES ('0000000300', '0', 8, '2026-03-10', '5.102', 'A', 'PD')"));
+    sql(QStringLiteral("INSERT INTO ITENS_PD (NR_INTEG, ITEM, NR_PEDIDO, COD_PRO, QTDE, PC_UNIT, PC_TOTAL)"
+                       " VALUES ('0000000300', 1, '0', 'P', 50, 10, 500)"));
+    marca({QStringLiteral("000201"), QStringLiteral("000202"), QStringLiteral("000203"), QStringLiteral("000204")});
+    sql(QStringLiteral("UPDATE PEDIDO SET DATA_EMI = '2026-04-02' WHERE NR_PEDIDO = '000202'"));
+    sql(QStringLiteral("UPDATE PEDIDO SET COD_CLI = 8 WHERE NR_PEDIDO = '000203'"));
+    sql(QStringLiteral("UPDATE PEDIDO SET FORMULARIO = 'B' WHERE NR_PEDIDO = '000204'"));
+    importa(QStringLiteral("A"));
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT COD_PRO, QTDE, PC_TOTAL FROM ITENS_NF ORDER BY ITEM")),
+              (QStringList{QStringLiteral("Q | 1.0000 | 5.0000"), QStringLiteral("P | 2.0000 | 20.0000")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT NR_PEDIDO FROM NOTASAUX")), QStringList{QStringLiteral("000201")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NR_PEDIDO FROM PEDIDO WHERE NR_NOTA IS NOT NULL OR TIPO_NF <> 'PD'")),
+              QStringList{QStringLiteral("000201")});
+    EXPECT_EQ(messages.messages(),
+              (std::vector<MessageRecorder::Message>{
+                  {Kind::Information,
+                   QStringLiteral("A nota 000042 foi gerada sem os pedidos a seguir, que continuam sem nota:\n"
+                                  "Pedido 000202: emitido em 02/04/2026, fora do período de 01/03/2026 a 31/03/2026.\n"
+                                  "Pedido 000203: é do cliente 8, não do cliente 7.\n"
+                                  "Pedido 000204: é do formulário B; a importação é do formulário A.")}}));
+}
+
+// Another workstation invoiced the same orders after this one read its list.
+// Whether it finished before this import began or while this import waited
+// for its rows, the import stores nothing and names the orders; had the other
+// workstation given up, the import goes through.
+TEST_F(ImportaNotaAgrupadaTest, OrdersAnotherWorkstationInvoicesAreNeverInvoicedTwice)
+{
+    enum class Outra { TerminouAntes, TerminaDuranteAEspera, DesisteDuranteAEspera };
+    for (Outra outra : {Outra::TerminouAntes, Outra::TerminaDuranteAEspera, Outra::DesisteDuranteAEspera}) {
+        SCOPED_TRACE(int(outra));
+        sql(QStringLiteral("DELETE FROM ITENS_NF"));
+        sql(QStringLiteral("DELETE FROM NOTASAUX"));
+        sql(QStringLiteral("DELETE FROM NOTAS WHERE NR_INTEG NOT LIKE 'F%'"));
+        sql(QStringLiteral("UPDATE PEDIDO SET TIPO_NF = 'PD', NR_NOTA = NULL"));
+        const size_t antes = messages.messages().size();
+        marca({QStringLiteral("000201"), QStringLiteral("000202")});
+
+        // The other workstation marks both orders in a transaction of its own.
+        std::promise<void> marcou;
+        std::thread estacao([&] {
+          try {
+            DbConnection outraEstacao(QStringLiteral("outra"));
+            db.pointAt(outraEstacao);
+            outraEstacao.startTransaction();
+            outraEstacao.execute(QStringLiteral("UPDATE PEDIDO SET TIPO_NF = 'NF', NR_NOTA = '000051'"
+                                                " WHERE NR_PEDIDO IN ('000201', '000202')"));
+            if (outra == Outra::TerminouAntes) {
+                outraEstacao.commit();
+                marcou.set_value();
+                return;
+            }
+            marcou.set_value();
+            // Ends its transaction once this import waits on the order rows.
+            DbConnection vigia(QStringLiteral("vigia"));
+            db.pointAt(vigia);
+            for (int tentativa = 0; tentativa < 400; ++tentativa) {
+                const DbResult esperando = vigia.execute(QStringLiteral(
+                    "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"
+                    " AND MON$SQL_TEXT LIKE 'update PEDIDO set TIPO_NF%'"));
+                if (esperando.rows.at(0).at(0).toInt() > 0)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (outra == Outra::TerminaDuranteAEspera)
+                outraEstacao.commit();
+            else
+                outraEstacao.rollback();
+          } catch (const std::exception& e) {
+            ADD_FAILURE() << "outra estação: " << e.what();
+          }
+        });
+        marcou.get_future().wait();
+        try {
+            importa();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        estacao.join();
+
+        if (outra == Outra::DesisteDuranteAEspera) {
+            EXPECT_EQ(rows(QStringLiteral("SELECT NR_PEDIDO, NR_NOTA FROM PEDIDO WHERE NR_NOTA IS NOT NULL ORDER BY 1")),
+                      (QStringList{QStringLiteral("000201 | 000042"), QStringLiteral("000202 | 000042")}));
+            EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM NOTASAUX")), QStringList{QStringLiteral("2")});
+            EXPECT_EQ(messages.messages().size(), antes);
+            continue;
+        }
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM NOTAS")), QStringList{QStringLiteral("2")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM ITENS_NF")), QStringList{QStringLiteral("0")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM NOTASAUX")), QStringList{QStringLiteral("0")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT NR_PEDIDO, NR_NOTA FROM PEDIDO WHERE NR_NOTA IS NOT NULL ORDER BY 1")),
+                  (QStringList{QStringLiteral("000201 | 000051"), QStringLiteral("000202 | 000051")}));
+        listaInteira();
+        ASSERT_EQ(messages.messages().size(), antes + 1);
+        const MessageRecorder::Message& aviso = messages.messages().back();
+        EXPECT_EQ(aviso.kind, Kind::Warning);
+        EXPECT_TRUE(aviso.text.startsWith(QStringLiteral(
+            "Nenhuma nota foi gerada: os pedidos a seguir já foram faturados, talvez por outro terminal. Atualize a "
+            "lista de pedidos e importe de novo.\nPedido 000201: já está na nota 000051.\nPedido 000202: já está na "
+            "nota 000051.")))
+            << aviso.text.toStdString();
+        // A conflict met while waiting is told in Portuguese, the engine's
+        // own words kept as the technical detail.
+        EXPECT_EQ(aviso.text.contains(QStringLiteral("Outro terminal alterou os mesmos dados ao mesmo tempo")),
+                  outra == Outra::TerminaDuranteAEspera)
+            << aviso.text.toStdString();
+        EXPECT_EQ(aviso.text.contains(QStringLiteral("\nDetalhe técnico: ")), outra == Outra::TerminaDuranteAEspera)
+            << aviso.text.toStdString();
+        EXPECT_FALSE(conexao.FBConnection.inTransaction());
+    }
 }
 
 } // namespace

@@ -1,0 +1,476 @@
+#include "business/ImportaNotaAgrupada.h"
+
+#include "business/Calculos.h"
+#include "business/Currency.h"
+#include "business/DmNota.h"
+#include "business/DmRegras.h"
+#include "business/GeraNumeros.h"
+#include "business/GravaRegistros.h"
+#include "business/LerConfig.h"
+#include "business/LibraryValues.h"
+#include "business/SharedMessages.h"
+#include "connection/ConfigIni.h"
+#include "data/DbConnection.h"
+#include "data/DbError.h"
+#include "data/NumberFormat.h"
+
+#include <vector>
+
+namespace {
+
+const QString kCfopBonificacao = QStringLiteral("5.949");
+
+struct PedidoMarcado
+{
+    QString nrPedido;
+    DbValue nrInteg;
+};
+
+// A marked order that contributes nothing, and why.
+struct PedidoDeixado
+{
+    QString nrPedido;
+    QString motivo;
+};
+
+struct Selecao
+{
+    std::vector<PedidoMarcado> faturados;  // marked as invoiced and linked, in list order
+    std::vector<DbValue> comItens;         // those whose items are invoiced
+    std::vector<PedidoDeixado> deixados;
+};
+
+struct ItemAgrupado
+{
+    QString cfop;
+    QString codPro;
+    Currency qtde;
+    Currency total;
+};
+
+QString data(const QDate& d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString valor(Currency v)
+{
+    return formatNumber(QStringLiteral(",0.00##"), v.toString(), u',', u'.');
+}
+
+bool sim(const char* sessao, const char* chave)
+{
+    return fLerConfig(QString::fromLatin1(sessao), QString::fromLatin1(chave)) == QLatin1String("SIM");
+}
+
+// ", ?" repeated: the marks of an IN list of n values.
+QString marcas(size_t n)
+{
+    QString lista;
+    for (size_t i = 0; i < n; ++i)
+        lista += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return lista;
+}
+
+// Decides, from each marked order as stored now, whether the import invoices
+// it: an order of another customer, issued outside the dates or of another
+// form is left out; a bonus order is invoiced without its items.
+Selecao selecionaPedidos(DbConnection& conexao, const std::vector<PedidoMarcado>& marcados, const QDate& dataIni,
+                         const QDate& dataFim, qint64 cliente, const QString& formulario, bool semBonificacao)
+{
+    Selecao selecao;
+    if (marcados.empty())
+        return selecao;
+    std::vector<DbValue> chaves;
+    for (const PedidoMarcado& p : marcados)
+        chaves.push_back(p.nrInteg);
+    const DbResult lidos = conexao.execute(
+        QStringLiteral("select NR_INTEG, COD_CLI, DATA_EMI, FORMULARIO, CFOP from PEDIDO where NR_INTEG in (%1)")
+            .arg(marcas(chaves.size())),
+        chaves);
+    for (const PedidoMarcado& pedido : marcados) {
+        size_t linha = 0;
+        while (linha < lidos.rows.size() && lidos.value(linha, QStringLiteral("NR_INTEG")).toText().trimmed()
+                                                 != pedido.nrInteg.toText().trimmed())
+            ++linha;
+        const auto deixa = [&](const QString& motivo) { selecao.deixados.push_back({pedido.nrPedido, motivo}); };
+        if (linha == lidos.rows.size()) {
+            deixa(QStringLiteral("não existe mais"));
+            continue;
+        }
+        const DbValue codCli = lidos.value(linha, QStringLiteral("COD_CLI"));
+        const QDate emissao = lidos.value(linha, QStringLiteral("DATA_EMI")).toDate();
+        const QString form = lidos.value(linha, QStringLiteral("FORMULARIO")).toText().trimmed();
+        if (codCli.isNull() || codCli.toInt() != cliente) {
+            deixa(codCli.isNull() ? QStringLiteral("não tem cliente")
+                                  : QStringLiteral("é do cliente %1, não do cliente %2").arg(codCli.toInt()).arg(cliente));
+        } else if (!emissao.isValid() || emissao < dataIni || emissao > dataFim) {
+            deixa(emissao.isValid() ? QStringLiteral("emitido em %1, fora do período de %2 a %3")
+                                          .arg(data(emissao), data(dataIni), data(dataFim))
+                                    : QStringLiteral("não tem data de emissão"));
+        } else if (!formulario.isEmpty() && form != formulario.trimmed()) {
+            deixa(form.isEmpty() ? QStringLiteral("não tem formulário; a importação é do formulário %1").arg(formulario)
+                                 : QStringLiteral("é do formulário %1; a importação é do formulário %2")
+                                       .arg(form, formulario));
+        } else {
+            selecao.faturados.push_back(pedido);
+            if (!(semBonificacao && lidos.value(linha, QStringLiteral("CFOP")).toText().trimmed() == kCfopBonificacao))
+                selecao.comItens.push_back(pedido.nrInteg);
+        }
+    }
+    return selecao;
+}
+
+// The items of the invoiced orders added up per product and operation, with
+// those of the customer's orders numbered "0" of the same dates and form.
+// Product codes repeat across product types, so the product's position is read
+// once per code and cannot multiply the item rows.
+std::vector<ItemAgrupado> agrupaItens(CachedDataSet& aux, const Selecao& selecao, const QDate& dataIni,
+                                      const QDate& dataFim, qint64 cliente, const QString& formulario,
+                                      bool semBonificacao)
+{
+    QString pedidoZero = QStringLiteral(
+        "p.NR_PEDIDO = :PEDIDO_ZERO and p.COD_CLI = :COD_CLI and p.DATA_EMI between :DATA_INI and :DATA_FIM");
+    if (semBonificacao)
+        pedidoZero += QStringLiteral(" and (p.CFOP <> :CFOP_BONIFICACAO or p.CFOP is null)");
+    if (!formulario.isEmpty())
+        pedidoZero += QStringLiteral(" and p.FORMULARIO = :FORMULARIO");
+    QString pedidos = QStringLiteral("(%1)").arg(pedidoZero);
+    if (!selecao.comItens.empty()) {
+        QString lista;
+        for (size_t i = 0; i < selecao.comItens.size(); ++i)
+            lista += QStringLiteral("%1:PEDIDO%2").arg(i == 0 ? QString() : QStringLiteral(", ")).arg(i);
+        pedidos = QStringLiteral("(p.NR_INTEG in (%1) or %2)").arg(lista, pedidos);
+    }
+    aux.close();
+    aux.setCommandText(QStringLiteral(
+        "select p.CFOP, i.COD_PRO, sum(i.QTDE) as QTDE, sum(i.PC_TOTAL) as TOTAL"
+        " from ITENS_PD i"
+        " join PEDIDO p on p.NR_INTEG = i.NR_INTEG"
+        " join (select CODIGO, min(SEQUENCIA) as SEQUENCIA from PRODUTO group by CODIGO) r on r.CODIGO = i.COD_PRO"
+        " where %1 and i.QTDE <> 0"
+        " group by i.COD_PRO, r.SEQUENCIA, p.CFOP"
+        " order by r.SEQUENCIA, i.COD_PRO, p.CFOP")
+                           .arg(pedidos));
+    aux.setParam(QStringLiteral("PEDIDO_ZERO"), QStringLiteral("0"));
+    aux.setParam(QStringLiteral("COD_CLI"), DbValue(cliente));
+    aux.setParam(QStringLiteral("DATA_INI"), dataIni);
+    aux.setParam(QStringLiteral("DATA_FIM"), dataFim);
+    if (semBonificacao)
+        aux.setParam(QStringLiteral("CFOP_BONIFICACAO"), kCfopBonificacao);
+    if (!formulario.isEmpty())
+        aux.setParam(QStringLiteral("FORMULARIO"), formulario);
+    for (size_t i = 0; i < selecao.comItens.size(); ++i)
+        aux.setParam(QStringLiteral("PEDIDO%1").arg(i), selecao.comItens[i]);
+    aux.open();
+    std::vector<ItemAgrupado> agrupados;
+    for (aux.first(); !aux.eof(); aux.next()) {
+        agrupados.push_back({aux.text(QStringLiteral("CFOP")), aux.text(QStringLiteral("COD_PRO")),
+                             Currency::fromDbValue(aux.value(QStringLiteral("QTDE"))),
+                             Currency::fromDbValue(aux.value(QStringLiteral("TOTAL")))});
+    }
+    aux.close();
+    return agrupados;
+}
+
+// Why the marked orders gave no invoice item, one line per order left out.
+QString motivosDeixados(const std::vector<PedidoDeixado>& deixados)
+{
+    QString texto;
+    for (const PedidoDeixado& d : deixados)
+        texto += QStringLiteral("\nPedido %1: %2.").arg(d.nrPedido.trimmed(), d.motivo);
+    return texto;
+}
+
+// Marks each order as invoiced only while it is still not invoiced, inside
+// the import's transaction; answers the orders another workstation invoiced
+// (or changed at the same moment), each with what it now says, empty when all
+// were marked. The engine's words for a conflict follow the list.
+QString marcaPedidos(DbConnection& conexao, const std::vector<PedidoMarcado>& pedidos, const QString& nrNota)
+{
+    QStringList recusados;
+    QString conflito;
+    for (const PedidoMarcado& pedido : pedidos) {
+        bool marcado = false;
+        try {
+            marcado = conexao
+                          .execute(QStringLiteral("update PEDIDO set TIPO_NF = ?, NR_NOTA = ?, DT_NOTA = ?, VR_ACRESCIMO = ?"
+                                                  " where NR_INTEG = ? and (NR_NOTA is null or NR_NOTA = '')"),
+                                   {DbValue(QStringLiteral("NF")), DbValue(nrNota), DbValue(QDate::currentDate()),
+                                    Currency().toDbValue(), pedido.nrInteg})
+                          .rowsAffected
+                      == 1;
+        } catch (const DbError& error) {
+            if (error.kind() != DbError::Kind::Conflict)
+                throw;
+            if (conflito.isEmpty())
+                conflito = error.message();
+        }
+        if (marcado)
+            continue;
+        const DbResult agora =
+            conexao.execute(QStringLiteral("select NR_NOTA from PEDIDO where NR_INTEG = ?"), {pedido.nrInteg});
+        const QString nota = agora.rows.empty() ? QString() : agora.rows[0][0].toText().trimmed();
+        recusados << (nota.isEmpty() ? QStringLiteral("Pedido %1: alterado ou excluído por outro terminal.")
+                                     : QStringLiteral("Pedido %1: já está na nota %2."))
+                         .arg(pedido.nrPedido.trimmed(), nota);
+    }
+    if (recusados.isEmpty())
+        return {};
+    QString texto = QStringLiteral("Nenhuma nota foi gerada: os pedidos a seguir já foram faturados, talvez por outro "
+                                   "terminal. Atualize a lista de pedidos e importe de novo.\n")
+                    + recusados.join(QLatin1Char('\n'));
+    if (!conflito.isEmpty())
+        texto += QLatin1Char('\n') + conflito;
+    return texto;
+}
+
+// The tax situation of the company the library works for.
+QString cstDaEmpresa(DbConnection& conexao)
+{
+    const DbResult empresa =
+        conexao.execute(QStringLiteral("select CST from EMPRESA where CODEMPRESA = ?"), {DbValue(gCodEmpresa)});
+    return empresa.rows.empty() ? QString() : empresa.rows[0][0].toText();
+}
+
+// One row of a table by its key, every column; no row reads as all NULL.
+class Registro
+{
+public:
+    Registro(DbConnection& conexao, const QString& sql, const DbValue& chave) : m_lido(conexao.execute(sql, {chave})) {}
+    DbValue value(const char* campo) const
+    {
+        return m_lido.rows.empty() ? DbValue() : m_lido.value(0, QString::fromLatin1(campo));
+    }
+    QString text(const char* campo) const { return value(campo).toText(); }
+
+private:
+    DbResult m_lido;
+};
+
+// Saves with the standalone save routine; a refusal or an error is shown as
+// the routine shows its errors, once.
+bool grava(CachedDataSet& dataSet)
+{
+    QString erro;
+    QString motivo;
+    if (saveDataSet(dataSet, [&erro](const QString& texto) { erro = texto; }, &motivo))
+        return true;
+    sharedMessages().error(erro.isEmpty() ? QStringLiteral("Erro na função [fGravaRegistros]: ") + motivo : erro);
+    return false;
+}
+
+void copia(CachedDataSet& destino, const char* campo, const DbValue& valor)
+{
+    destino.setValue(QString::fromLatin1(campo), valor);
+}
+
+} // namespace
+
+void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QString& vCodCli,
+                          const QString& vFormulario, const QString& vTipoNota)
+{
+    TdmNota& nota = *dmNota;
+    CachedDataSet& cabecalho = nota.cdsNotas;
+    CachedDataSet& itens = nota.cdsItensNF;
+    CachedDataSet& notasAux = dmRegras->cdsNotasAux;
+    CachedDataSet& pedidos = nota.cdsPesqPedido;
+    DbConnection& conexao = *cabecalho.connection();
+    const DbConnection::KeepOpen umLogin(conexao);
+
+    // Whatever happens the order list is shown whole again, and an invoice
+    // left half made in memory or in an open transaction is dropped.
+    bool compondo = false;
+    struct Fim
+    {
+        CachedDataSet& pedidos;
+        CachedDataSet& cabecalho;
+        DbConnection& conexao;
+        const bool& compondo;
+        ~Fim()
+        {
+            pedidos.clearFilter();
+            try {
+                conexao.rollback();
+            } catch (const std::exception&) {
+                conexao.close();  // a lost connection undoes the work itself
+            }
+            if (compondo)
+                cabecalho.close();  // drops what was composed in memory
+        }
+    } fim{pedidos, cabecalho, conexao, compondo};
+    // Nothing was written, and no transaction waits on the box.
+    const auto desiste = [&conexao](const QString& texto, bool aviso) {
+        conexao.rollback();
+        if (aviso)
+            sharedMessages().warning(texto);
+        else
+            sharedMessages().information(texto);
+    };
+
+    bool numero = false;
+    const qint64 cliente = vCodCli.trimmed().toLongLong(&numero);
+    if (!numero)
+        throw DbError(QStringLiteral("O código do cliente \"%1\" não é um número.").arg(vCodCli));
+
+    // One transaction from the first statement to the last: the invoice, the
+    // marks and the links are stored together or not at all, and the lookups
+    // on the way do not each pay for a commit of their own.
+    conexao.startTransaction();
+
+    // 1. The marked orders, in list order, and which of them the invoice takes.
+    pedidos.setFilter([](const RecordView& row) {
+        return row.value(QStringLiteral("IMPORTA")).toText() == QLatin1String("S");
+    });
+    std::vector<PedidoMarcado> marcados;
+    for (pedidos.first(); !pedidos.eof(); pedidos.next())
+        marcados.push_back({pedidos.text(QStringLiteral("NR_PEDIDO")), pedidos.value(QStringLiteral("NR_INTEG"))});
+    const bool semBonificacao = sim("VENDAS", "BONIFICACAO");
+    const Selecao selecao =
+        selecionaPedidos(conexao, marcados, vDataIni, vDataFim, cliente, vFormulario, semBonificacao);
+
+    // 2. Their items added up per product. A product whose lines cancel out
+    // gives no item; one whose quantities cancel out but not its values cannot
+    // be invoiced at all.
+    std::vector<ItemAgrupado> agrupados =
+        agrupaItens(nota.cdsAux, selecao, vDataIni, vDataFim, cliente, vFormulario, semBonificacao);
+    for (const ItemAgrupado& a : agrupados) {
+        if (a.qtde.isZero() && !a.total.isZero()) {
+            desiste(QStringLiteral("Nenhuma nota foi gerada: as linhas do produto %1 nos pedidos marcados somam "
+                                   "quantidade zero e valor %2. Corrija os pedidos e importe de novo.")
+                        .arg(a.codPro.trimmed(), valor(a.total)),
+                    true);
+            return;
+        }
+    }
+    std::erase_if(agrupados, [](const ItemAgrupado& a) { return a.qtde.isZero(); });
+    if (agrupados.empty()) {
+        desiste(QStringLiteral("Os pedidos marcados não têm itens a faturar. Nenhuma nota foi gerada.")
+                    + motivosDeixados(selecao.deixados),
+                false);
+        return;
+    }
+
+    // 3.-6. A new header with its defaults, and the orders it invoices marked
+    // at once: an order another workstation is invoicing waits for it here.
+    QString cfopNota = agrupados.front().cfop;
+    const QString tipoNota = vTipoNota.section(QLatin1Char('-'), 0, 0).trimmed();
+    compondo = true;
+    cabecalho.close();
+    cabecalho.setParam(QStringLiteral("NR_INTEG"), QString());
+    cabecalho.open();
+    cabecalho.append();
+    nota.DadosNota(tipoNota);
+    itens.open();
+    nota.cdsItensNf_Aux.open();
+    const QString nrNota = cabecalho.text(QStringLiteral("NR_NOTA"));
+    const DbValue nrInteg = cabecalho.value(QStringLiteral("NR_INTEG"));
+    const QString recusa = marcaPedidos(conexao, selecao.faturados, nrNota);
+    if (!recusa.isEmpty()) {
+        desiste(recusa, true);
+        return;
+    }
+    notasAux.close();
+    notasAux.setParam(QStringLiteral("NR_NOTA"), nrNota);
+    notasAux.open();
+    for (const char* campo : {"TOT_DESC", "VLR_DESC", "VLR_TOT_NF", "VLR_TOT_PR", "VLR_TOT_SE"})
+        copia(cabecalho, campo, Currency().toDbValue());
+
+    // 7.-9. The customer and the operation.
+    const Registro clienteLido(conexao, QStringLiteral("select * from CADASTRO where CODCAD = ?"), DbValue(cliente));
+    if (cfopNota.trimmed().isEmpty())
+        cfopNota = clienteLido.text("CFOP");
+    const Registro cfop(conexao, QStringLiteral("select * from CFOP where CODIGO = ?"), DbValue(cfopNota));
+    for (const char* campo : {"CODCAD", "NOME", "FANTASIA", "ENDERECO", "BAIRRO", "CIDADE", "UF", "COD_IBGE", "CEP",
+                              "ENDCOMPL", "TELEFONE", "CNPJ", "IE", "IM", "SUFRAMA", "COND_PGTO", "COD_TRANS",
+                              "NUMERO"})
+        copia(cabecalho, campo, clienteLido.value(campo));
+    copia(cabecalho, "QTDE_PARC", clienteLido.value("NR_PARCELAS"));
+    copia(cabecalho, "NOM_TRANS", clienteLido.value("NOME_TRANS"));
+    copia(cabecalho, "STATUS", TdmNota::TipoDaNota(tipoNota));
+    copia(cabecalho, "CFOP", clienteLido.value("CFOP"));
+    copia(cabecalho, "NAT_OPER", cfop.value("DESCRICAO"));
+    // 10.
+    if (!gIdSerie.isEmpty())
+        copia(cabecalho, "ID_SERIE", gIdSerie);
+
+    // 11. One item per product; the item rules and the totals run as in any
+    // invoice. The unit price is derived from the group's total, and the
+    // total stays the exact sum of the lines it adds up.
+    int postados = 0;
+    for (const ItemAgrupado& agrupado : agrupados) {
+        itens.append();
+        CachedDataSet& produto = dmRegras->cdsPesqProduto;
+        produto.close();
+        produto.setParam(QStringLiteral("CODIGO"), agrupado.codPro);
+        produto.open();
+        const auto doProduto = [&produto](const char* campo) { return produto.value(QString::fromLatin1(campo)); };
+        copia(itens, "NR_ITENSNF", DbValue(fCriaNr_Itens_NF()));
+        copia(itens, "NR_INTEG", nrInteg);
+        copia(itens, "COD_PRO", agrupado.codPro);
+        copia(itens, "PC_UNIT", R4(ExactNumber(agrupado.total) / agrupado.qtde).toDbValue());
+        copia(itens, "QTDE", agrupado.qtde.toDbValue());
+        copia(itens, "PC_TOTAL", agrupado.total.toDbValue());
+        copia(itens, "BASE_PROD", agrupado.total.toDbValue());
+        copia(itens, "UNID", doProduto("UNIDADE"));
+        copia(itens, "DESCRICAO", doProduto("DESCRICAO"));
+        copia(itens, "CLAS_FISC", doProduto("NCM"));
+        copia(itens, "ORIGEM", doProduto("ORIGEM"));
+        copia(itens, "TIPO_ITEM", doProduto("TIPO_PROD"));
+        copia(itens, "PESO_BRU", R4(ExactNumber(agrupado.qtde) * Currency::fromDbValue(doProduto("PESO_BRUTO"))).toDbValue());
+        copia(itens, "PESO_LIQ", R4(ExactNumber(agrupado.qtde) * Currency::fromDbValue(doProduto("PESO_LIQ"))).toDbValue());
+        copia(itens, "ITEM", DbValue(postados + 1));
+        copia(itens, "VLR_DESC", Currency().toDbValue());
+        // The discount's rule recomputed the total as quantity times the
+        // rounded unit price, which can miss the lines' sum by cents.
+        nota.DefineTotalItem(agrupado.total);
+        copia(itens, "MOD_PIS", doProduto("MOD_PIS"));
+        copia(itens, "MOD_COFIN", doProduto("MOD_COFINS"));
+        copia(itens, "CODANP", doProduto("CODANP"));
+        const QString cfopItem = cfopNota.isEmpty() ? produto.text(QStringLiteral("CFOP")) : cfopNota;
+        copia(itens, "CFOP", cfopItem);
+        QString tributacao = produto.text(QStringLiteral("TRIB_ICMS"));
+        if (tributacao.trimmed().isEmpty())
+            tributacao = fBuscaTRIBICMS(cfopItem).trimmed();
+        if (tributacao.isEmpty())
+            tributacao = cstDaEmpresa(conexao);
+        copia(itens, "TRIB_ICMS", tributacao);
+        produto.close();
+        itens.post();
+        ++postados;
+    }
+
+    // 12.-13.
+    cabecalho.edit();
+    const QString empresa = fConfigINI(QStringLiteral("EMPRESA"), QStringLiteral("CODIGO")).trimmed();
+    copia(cabecalho, "CODEMPRESA", empresa.isEmpty() ? DbValue() : DbValue(empresa));
+    copia(cabecalho, "DATA_SAIDA", sim("SISTEMA", "MULTIEMPRESA") ? QDate::currentDate().addDays(1) : vDataFim);
+    copia(cabecalho, "OBS",
+          QStringLiteral(" LOJA: ") + cabecalho.text(QStringLiteral("FANTASIA")) + QStringLiteral(" ")
+              + QStringLiteral(" Nr.Pedido: ") + cabecalho.text(QStringLiteral("NR_PEDIDO"))
+              + QStringLiteral(" Pedido Cliente: ") + gPedidoCliente);
+
+    // 14.-16. The invoice and the links, with the marks made above: all
+    // stored or none.
+    if (!grava(cabecalho))
+        return;
+    for (const PedidoMarcado& pedido : selecao.faturados) {
+        notasAux.append();
+        copia(notasAux, "NR_NOTA", nrNota);
+        copia(notasAux, "NR_PEDIDO", pedido.nrPedido);
+        copia(notasAux, "NR_INTEG", pedido.nrInteg);
+        notasAux.post();
+    }
+    if (!grava(notasAux))
+        return;
+    conexao.commit();
+    compondo = false;
+
+    pedidos.clearFilter();
+    nota.cdsPesqNotas.close();
+    nota.cdsPesqNotas.open();
+    if (!selecao.deixados.empty())
+        sharedMessages().information(
+            QStringLiteral("A nota %1 foi gerada sem os pedidos a seguir, que continuam sem nota:").arg(nrNota)
+            + motivosDeixados(selecao.deixados));
+}
