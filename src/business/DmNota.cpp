@@ -350,8 +350,9 @@ void TdmNota::TotalizaItens()
 void TdmNota::recalculaSeHouverItens()
 {
     // Items not read cannot be counted, and counting none would zero the
-    // stored totals of an invoice whose header alone was changed.
-    if (cdsNotas.active() && cdsItensNF.active())
+    // stored totals of an invoice whose header alone was changed; with no
+    // header row (deleted), editing would start a new one.
+    if (cdsNotas.active() && !cdsNotas.isEmpty() && cdsItensNF.active())
         RecalculaTotais();
 }
 

@@ -14,6 +14,7 @@
 #include "data/DbError.h"
 #include "data/NumberFormat.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -398,6 +399,7 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
     // invoice. The unit price is derived from the group's total, and the
     // total stays the exact sum of the lines it adds up.
     int postados = 0;
+    std::optional<QString> cstEmpresa;  // read once, when an item first needs it
     for (const ItemAgrupado& agrupado : agrupados) {
         itens.append();
         CachedDataSet& produto = dmRegras->cdsPesqProduto;
@@ -432,8 +434,11 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
         QString tributacao = produto.text(QStringLiteral("TRIB_ICMS"));
         if (tributacao.trimmed().isEmpty())
             tributacao = fBuscaTRIBICMS(cfopItem).trimmed();
-        if (tributacao.isEmpty())
-            tributacao = cstDaEmpresa(conexao);
+        if (tributacao.isEmpty()) {
+            if (!cstEmpresa)
+                cstEmpresa = cstDaEmpresa(conexao);
+            tributacao = *cstEmpresa;
+        }
         copia(itens, "TRIB_ICMS", tributacao);
         produto.close();
         itens.post();

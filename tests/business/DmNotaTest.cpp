@@ -531,6 +531,32 @@ TEST_F(DmNotaTest, AnInvoiceIsStoredWholeOrNotAtAll)
     EXPECT_EQ(shown(nota.cdsItensNF.sum(QStringLiteral("totalProdutos"))), QStringLiteral("15.0000"));
 }
 
+// The recount at the save never touches what it cannot count: a header saved
+// without its items keeps its stored totals, and a deleted invoice is deleted.
+TEST_F(DmNotaTest, TheRecountAtTheSaveLeavesAloneWhatItCannotCount)
+{
+    novaNota(QStringLiteral("0000000001"));
+    novoItem(1);
+    assign(nota.cdsItensNF, {{"QTDE", "2"}, {"PC_UNIT", "5"}, {"BASE_PROD", "10"}});
+    nota.cdsItensNF.post();
+    ASSERT_TRUE(nota.cdsNotas.applyUpdates().applied);
+    nota.cdsNotas.close();
+
+    nota.cdsNotas.open();  // the header alone
+    nota.cdsNotas.edit();
+    nota.cdsNotas.setValue(QStringLiteral("OBS"), QStringLiteral("conferida"));
+    ASSERT_TRUE(nota.cdsNotas.applyUpdates().applied);
+    EXPECT_EQ(stored(QStringLiteral("SELECT VLR_TOT_PR || ' ' || VLR_TOT_NF || ' ' || OBS FROM NOTAS")).toText(),
+              QStringLiteral("10.00 10.00 conferida"));
+
+    nota.cdsItensNF.open();
+    nota.cdsNotas.remove();
+    ASSERT_TRUE(nota.cdsNotas.applyUpdates().applied);
+    for (const char* tabela : {"NOTAS", "ITENS_NF"})
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(tabela))).toInt(), 0)
+            << tabela;
+}
+
 // --- records ------------------------------------------------------------------------------
 
 TEST_F(DmNotaTest, AuxiliaryRowsAreFoundOrAppendedWithAFreshIdentifier)

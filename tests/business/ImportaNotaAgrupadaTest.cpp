@@ -101,6 +101,14 @@ protected:
                                      {QString::fromLatin1(valor), QString::fromLatin1(sessao), QString::fromLatin1(chave)});
     }
     void sql(const QString& statement) { conexao.FBConnection.execute(statement); }
+    // Back to the fixture's invoices and orders, for another import.
+    void desfazImportacoes()
+    {
+        sql(QStringLiteral("DELETE FROM ITENS_NF"));
+        sql(QStringLiteral("DELETE FROM NOTASAUX"));
+        sql(QStringLiteral("DELETE FROM NOTAS WHERE NR_INTEG NOT LIKE 'F%'"));
+        sql(QStringLiteral("UPDATE PEDIDO SET TIPO_NF = 'PD', NR_NOTA = NULL"));
+    }
     // Every row of a statement, its values trimmed and joined by " | ".
     QStringList rows(const QString& statement)
     {
@@ -403,10 +411,7 @@ TEST_F(ImportaNotaAgrupadaTest, AGroupsTotalIsTheSumOfItsLinesToTheCent)
                 .arg(linha == 3 ? QStringLiteral("333.34") : QStringLiteral("333.33")));
     for (bool substituicao : {false, true}) {
         SCOPED_TRACE(substituicao ? "com ICMS-ST" : "sem recálculo");
-        sql(QStringLiteral("DELETE FROM ITENS_NF"));
-        sql(QStringLiteral("DELETE FROM NOTASAUX"));
-        sql(QStringLiteral("DELETE FROM NOTAS WHERE NR_INTEG NOT LIKE 'F%'"));
-        sql(QStringLiteral("UPDATE PEDIDO SET TIPO_NF = 'PD', NR_NOTA = NULL"));
+        desfazImportacoes();
         gIcmsSubs = substituicao;
         marca({QStringLiteral("000207")});
         importa();
@@ -438,10 +443,7 @@ TEST_F(ImportaNotaAgrupadaTest, ProductsWhoseLinesCancelOutGiveNoItem)
     EXPECT_EQ(rows(QStringLiteral("SELECT NR_PEDIDO FROM NOTASAUX")), QStringList{QStringLiteral("000201")});
     EXPECT_TRUE(messages.messages().empty()) << messages.messages().front().text.toStdString();
 
-    sql(QStringLiteral("DELETE FROM ITENS_NF"));
-    sql(QStringLiteral("DELETE FROM NOTASAUX"));
-    sql(QStringLiteral("DELETE FROM NOTAS WHERE NR_INTEG NOT LIKE 'F%'"));
-    sql(QStringLiteral("UPDATE PEDIDO SET TIPO_NF = 'PD', NR_NOTA = NULL"));
+    desfazImportacoes();
     sql(QStringLiteral("UPDATE ITENS_PD SET PC_TOTAL = -18 WHERE NR_INTEG = '0000000201' AND ITEM = 3"));
     marca({QStringLiteral("000201")});
     importa();
@@ -492,10 +494,7 @@ TEST_F(ImportaNotaAgrupadaTest, OrdersAnotherWorkstationInvoicesAreNeverInvoiced
     enum class Outra { TerminouAntes, TerminaDuranteAEspera, DesisteDuranteAEspera };
     for (Outra outra : {Outra::TerminouAntes, Outra::TerminaDuranteAEspera, Outra::DesisteDuranteAEspera}) {
         SCOPED_TRACE(int(outra));
-        sql(QStringLiteral("DELETE FROM ITENS_NF"));
-        sql(QStringLiteral("DELETE FROM NOTASAUX"));
-        sql(QStringLiteral("DELETE FROM NOTAS WHERE NR_INTEG NOT LIKE 'F%'"));
-        sql(QStringLiteral("UPDATE PEDIDO SET TIPO_NF = 'PD', NR_NOTA = NULL"));
+        desfazImportacoes();
         const size_t antes = messages.messages().size();
         marca({QStringLiteral("000201"), QStringLiteral("000202")});
 
