@@ -1,9 +1,10 @@
 #include "data/AttachFailure.h"
 
+#include "data/FirebirdStatusVector.h"
+
 #include <firebird/Interface.h>
 
 #include <cerrno>
-#include <vector>
 
 namespace {
 
@@ -23,45 +24,11 @@ bool isOneOf(std::intptr_t value, const std::intptr_t (&list)[N])
     return false;
 }
 
-struct Status
-{
-    std::vector<std::intptr_t> codes;
-    std::intptr_t unixError = 0;
-    std::intptr_t windowsError = 0;
-
-    bool has(std::intptr_t code) const
-    {
-        for (const std::intptr_t c : codes) {
-            if (c == code)
-                return true;
-        }
-        return false;
-    }
-};
-
-Status parse(const std::intptr_t* status)
-{
-    Status out;
-    if (!status)
-        return out;
-    for (const std::intptr_t* p = status; *p != isc_arg_end;) {
-        switch (p[0]) {
-        case isc_arg_gds: out.codes.push_back(p[1]); break;
-        case isc_arg_unix: out.unixError = p[1]; break;
-        case isc_arg_win32: out.windowsError = p[1]; break;
-        default: break;
-        }
-        // A counted string carries its length and its address.
-        p += p[0] == isc_arg_cstring ? 3 : 2;
-    }
-    return out;
-}
-
 } // namespace
 
 QString attachFailureReason(const std::intptr_t* status)
 {
-    const Status s = parse(status);
+    const FirebirdStatusVector s = FirebirdStatusVector::read(status);
     const bool missing = s.unixError == ENOENT || s.unixError == ENOTDIR || isOneOf(s.windowsError, kWinNotFound);
     const bool denied = s.has(isc_no_priv) || s.unixError == EACCES || s.unixError == EPERM ||
                         isOneOf(s.windowsError, kWinDenied);

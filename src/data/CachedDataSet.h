@@ -45,10 +45,11 @@ private:
 // Changes are kept until applied or cancelled. Applying writes every pending
 // change of the set (and of its nested detail sets) in one transaction, in the
 // order the rows were changed: an update or a delete locates its row by the
-// original values of all written columns (NULL as IS NULL, memos compared too
-// on Firebird, binary blobs left out) or by the key fields when they are set, and a
-// statement that touches no row means someone changed the row meanwhile. The
-// first failure undoes it all. Rows are held packed (see PackedRow).
+// original values of all written columns (NULL as IS NULL, memos and binary
+// blobs compared too on Firebird, left out on SQL Server) or by the key fields
+// when they are set, and a statement that touches no row means someone changed
+// the row meanwhile. The first failure undoes it all. Rows are held packed (see
+// PackedRow).
 class CachedDataSet : public QObject, public DataSetBase
 {
     Q_OBJECT

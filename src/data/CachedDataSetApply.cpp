@@ -73,13 +73,12 @@ CachedDataSet::WritePlan CachedDataSet::writePlan() const
             plan.quotedColumns[i] = quotedIdentifier(m_fields[i].origin);
         }
     } else {
-        // Firebird compares memos with '=', so they take part and a change
-        // another workstation made only to a memo is not overwritten; SQL
-        // Server refuses '=' on its old text columns, and binary blobs cannot
-        // be compared anywhere.
-        const bool memosCompare = m_connection->driverName().compare(DbConnection::Firebird, Qt::CaseInsensitive) == 0;
+        // Firebird compares memos and binary blobs with '=', so they take part
+        // and a change another workstation made only to one of them is not
+        // overwritten; SQL Server refuses '=' on its old text and image columns.
+        const bool blobsCompare = m_connection->driverName().compare(DbConnection::Firebird, Qt::CaseInsensitive) == 0;
         for (size_t i : plan.written) {
-            if (m_fields[i].type != DbType::Blob && (memosCompare || !m_fields[i].textBlob))
+            if (blobsCompare || (m_fields[i].type != DbType::Blob && !m_fields[i].textBlob))
                 plan.locators.push_back(i);
         }
     }

@@ -17,6 +17,9 @@ public:
     };
 
     explicit DbError(const QString& message, long code = 0, Kind kind = Kind::Other);
+    // A conflict told in the user's words, the engine's text following on its
+    // own line as the technical detail for support.
+    static DbError conflict(const QString& engineText, long code);
     const QString& message() const { return m_message; }
     // The engine's error code (Firebird GDS code), 0 for our own errors.
     long code() const { return m_code; }

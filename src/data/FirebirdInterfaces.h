@@ -4,6 +4,7 @@
 // and its statements. Only for src/data's Firebird code.
 
 #include "data/DbError.h"
+#include "data/FirebirdStatusVector.h"
 #include "data/Win1252.h"
 
 #include <firebird/Interface.h>
@@ -70,9 +71,14 @@ auto translated(Firebird::IMaster* master, F&& work) -> decltype(work())
     } catch (const Firebird::FbException& e) {
         char text[2048];
         master->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
-        const intptr_t* errors = e.getStatus()->getErrors();
-        const long code = (errors && errors[0] == isc_arg_gds) ? long(errors[1]) : 0;
-        throw DbError(win1252::decode(QByteArray(text)).trimmed(), code);
+        const QString engineText = win1252::decode(QByteArray(text)).trimmed();
+        const FirebirdStatusVector status = FirebirdStatusVector::read(e.getStatus()->getErrors());
+        const long code = status.codes.empty() ? 0 : long(status.codes.front());
+        // A write that waited for another transaction reports "deadlock" first
+        // and the update conflict after it, so every code is looked at.
+        if (status.hasAnyOf({isc_deadlock, isc_update_conflict, isc_lock_conflict, isc_lock_timeout}))
+            throw DbError::conflict(engineText, code);
+        throw DbError(engineText, code);
     }
 }
 

@@ -16,19 +16,21 @@ protected:
     {
         db.runScript(QStringLiteral(
             "CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10), OBS VARCHAR(20),"
-            " VALOR NUMERIC(15,2) CHECK (VALOR >= 0), CODIGO CHAR(4), MEMO BLOB SUB_TYPE TEXT);\n"
+            " VALOR NUMERIC(15,2) CHECK (VALOR >= 0), CODIGO CHAR(4), MEMO BLOB SUB_TYPE TEXT,"
+            " DADOS BLOB SUB_TYPE 0, CHAVE VARCHAR(8) CHARACTER SET OCTETS);\n"
             "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI_ID INTEGER NOT NULL REFERENCES PAI (ID),"
             " QTDE NUMERIC(15,4), PRECO NUMERIC(15,4), TOTAL NUMERIC(15,4), DESCONTO NUMERIC(15,4));\n"
             "COMMIT;\n"
-            "INSERT INTO PAI VALUES (1, 'Açúcar', NULL, 10.50, 'A1', 'nota longa');\n"
-            "INSERT INTO PAI VALUES (2, 'Café', 'torrado', 3.25, 'B2', NULL);\n"
-            "INSERT INTO PAI VALUES (3, 'Feijão', NULL, NULL, NULL, NULL);\n"
+            "INSERT INTO PAI VALUES (1, 'Açúcar', NULL, 10.50, 'A1', 'nota longa', x'00FF41', x'FF00');\n"
+            "INSERT INTO PAI VALUES (2, 'Café', 'torrado', 3.25, 'B2', NULL, NULL, NULL);\n"
+            "INSERT INTO PAI VALUES (3, 'Feijão', NULL, NULL, NULL, NULL, NULL, NULL);\n"
             "INSERT INTO FILHO VALUES (1, 1, 2, 1.5, 3, 0);\n"
             "INSERT INTO FILHO VALUES (2, 1, 1, 4, 4, 0);\n"
             "INSERT INTO FILHO VALUES (3, 2, 5, 1, 5, 0);\n"));
         db.pointAt(connection);
         db.pointAt(other);
-        pai.setCommandText(QStringLiteral("select ID, NOME, OBS, VALOR, CODIGO, MEMO from PAI where ID >= :desde order by ID"));
+        pai.setCommandText(QStringLiteral(
+            "select ID, NOME, OBS, VALOR, CODIGO, MEMO, DADOS, CHAVE from PAI where ID >= :desde order by ID"));
         pai.setParam(QStringLiteral("desde"), 0);
     }
 
@@ -641,30 +643,63 @@ TEST_F(CachedDataSetTest, AJoinedListWritesOnlyItsOwnTableAndLocatesByKey)
 
 } // namespace
 
-TEST_F(CachedDataSetTest, AChangeMadeOnlyToAMemoByAnotherWorkstationIsNotOverwritten)
+TEST_F(CachedDataSetTest, AChangeMadeOnlyToABlobByAnotherWorkstationIsNotOverwritten)
 {
-    pai.open();
-    pai.edit();
-    pai.setValue(QStringLiteral("NOME"), QStringLiteral("primeiro"));
-    pai.post();
+    // Each on a row of its own: the column as the set reads it, and as another
+    // workstation leaves it before the set's edit of another column is applied.
+    struct Case
+    {
+        const char* what;
+        const char* column;
+        DbValue read;
+        DbValue theirs;
+    };
+    const Case cases[] = {
+        {"a memo", "MEMO", QStringLiteral("nota longa"), QStringLiteral("nota da outra estação")},
+        {"binary bytes", "DADOS", QByteArray("\x00\xFF\x41", 3), QByteArray("\x00\xFF\x42\x00", 4)},
+        {"a NULL binary blob filled", "DADOS", DbValue::null(), QByteArray("\x00", 1)},
+        {"binary bytes emptied", "DADOS", QByteArray("\xFF", 1), QByteArray("")},
+        {"binary bytes cleared", "DADOS", QByteArray("\xFF\x00", 2), DbValue::null()},
+        {"a long blob changed at its end", "DADOS", QByteArray(100000, '\xFF') + '\x01',
+         QByteArray(100000, '\xFF') + '\x02'},
+        {"a binary string", "CHAVE", QByteArray("\x00\xFF", 2), QByteArray("\xFF\x00", 2)},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++id;
+        const QString column = QString::fromLatin1(c.column);
+        const QString ofRow = QStringLiteral(" FROM PAI WHERE ID = %1").arg(id);
+        const auto readAndEdit = [&](const DbValue& expected) {
+            pai.open();
+            if (!pai.locate({QStringLiteral("ID")}, {id}))
+                return false;
+            EXPECT_EQ(pai.value(column), expected);
+            pai.edit();
+            pai.setValue(QStringLiteral("NOME"), QStringLiteral("editado"));
+            return true;
+        };
+        other.execute(QStringLiteral("INSERT INTO PAI (ID, NOME, %1) VALUES (?, 'lido', ?)").arg(column), {id, c.read});
+        ASSERT_TRUE(readAndEdit(c.read));
+        other.execute(QStringLiteral("UPDATE PAI SET %1 = ? WHERE ID = ?").arg(column), {c.theirs, id});
+        const CachedDataSet::ApplyResult refused = pai.applyUpdates();
+        EXPECT_FALSE(refused.applied);
+        EXPECT_TRUE(refused.error.contains(QStringLiteral("alterado ou excluído por outro usuário")))
+            << refused.error.toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT ") + column + ofRow), c.theirs);
+        EXPECT_EQ(stored(QStringLiteral("SELECT NOME") + ofRow).toText(), QStringLiteral("lido"));
 
-    other.execute(QStringLiteral("UPDATE PAI SET MEMO = 'nota da outra estação' WHERE ID = 1"));
-    const CachedDataSet::ApplyResult result = pai.applyUpdates();
-    EXPECT_FALSE(result.applied);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("alterado ou excluído por outro usuário")))
-        << result.error.toStdString();
-    EXPECT_EQ(stored(QStringLiteral("SELECT MEMO FROM PAI WHERE ID = 1")).toText(), QStringLiteral("nota da outra estação"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1")).toText(), QStringLiteral("Açúcar"));
-
-    // Read afresh, the same edit goes through: an untouched memo locates its row.
-    pai.cancelUpdates();
-    pai.close();
-    pai.open();
-    pai.edit();
-    pai.setValue(QStringLiteral("NOME"), QStringLiteral("primeiro"));
-    EXPECT_TRUE(pai.applyUpdates().applied);
-    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 1")).toText(), QStringLiteral("primeiro"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT MEMO FROM PAI WHERE ID = 1")).toText(), QStringLiteral("nota da outra estação"));
+        // Read afresh, the same edit goes through: the column as it is now
+        // stored locates its row.
+        pai.cancelUpdates();
+        pai.close();
+        ASSERT_TRUE(readAndEdit(c.theirs));
+        const CachedDataSet::ApplyResult applied = pai.applyUpdates();
+        EXPECT_TRUE(applied.applied) << applied.error.toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT NOME") + ofRow).toText(), QStringLiteral("editado"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT ") + column + ofRow), c.theirs);
+        pai.close();
+    }
 }
 
 TEST_F(CachedDataSetTest, TimesFinerThanAMillisecondAreKeptBothWays)

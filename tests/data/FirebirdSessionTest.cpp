@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
+#include <thread>
+
 namespace {
+
+using namespace std::chrono_literals;
 
 class FirebirdSessionTest : public ::testing::Test
 {
@@ -175,6 +182,16 @@ TEST_F(FirebirdSessionTest, ErrorsCarryTheDatabaseTextDecoded)
         FAIL() << "no error";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Preço inválido para o produto"))) << e.what();
+        EXPECT_EQ(e.kind(), DbError::Kind::Other);
+    }
+    // A refusal is no conflict with another workstation: the engine's words alone.
+    connection.execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    try {
+        connection.execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint"))) << e.what();
+        EXPECT_EQ(e.kind(), DbError::Kind::Other);
     }
     EXPECT_THROW(connection.execute(QStringLiteral("SELECT * FROM T WHERE ID = ?")), DbError);
     EXPECT_FALSE(connection.connected());
@@ -191,6 +208,99 @@ TEST_F(FirebirdSessionTest, SecondAttachmentSeesOnlyCommittedChanges)
     connection.commit();
     EXPECT_EQ(other.execute(QStringLiteral("SELECT NOME FROM T")).value(0, QStringLiteral("NOME")).toText(),
               QStringLiteral("pendente"));
+}
+
+// Whether a statement of the attachment is under way: a write to a row that
+// another open transaction changed waits there until that transaction ends.
+bool runsAStatement(DbConnection& watcher, std::int64_t attachment)
+{
+    return watcher
+               .execute(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS"
+                                       " WHERE MON$ATTACHMENT_ID = ? AND MON$STATE = 1"),
+                        {attachment})
+               .rows[0][0]
+               .toInt() > 0;
+}
+
+TEST_F(FirebirdSessionTest, AWriteThatMeetsAnotherWorkstationsChangeIsAConflictToldInPortuguese)
+{
+    connection.execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, 'lido')"));
+    struct Case
+    {
+        const char* what;
+        bool otherCommits;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"the other workstation commits", true, "do outro"},
+        {"the other workstation rolls back", false, "deste"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        connection.startTransaction();
+        const std::int64_t attachment =
+            connection.execute(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).rows[0][0].toInt();
+        std::promise<void> holding;
+        // The other workstation has its own thread and connections: this
+        // thread blocks in its write until the other's transaction ends.
+        std::jthread other([&] {
+            DbConnection holder(QStringLiteral("holder"));
+            DbConnection watcher(QStringLiteral("watcher"));
+            db.pointAt(holder);
+            db.pointAt(watcher);
+            const DbConnection::KeepOpen watching(watcher);
+            bool held = false;
+            try {
+                // Both attach while the test waits: attaching is never done
+                // from two threads at once.
+                watcher.open();
+                holder.startTransaction();
+                holder.execute(QStringLiteral("UPDATE T SET NOME = 'do outro' WHERE ID = 1"));
+                holding.set_value();
+                held = true;
+                // Ends only once the write here is under way, so that it surely
+                // waited; bounded, and the holder's end is certain either way.
+                for (int i = 0; i < 1000 && !runsAStatement(watcher, attachment); ++i)
+                    std::this_thread::sleep_for(10ms);
+                if (c.otherCommits)
+                    holder.commit();
+                else
+                    holder.rollback();
+            } catch (const std::exception& e) {
+                if (!held)
+                    holding.set_exception(std::current_exception());
+                else
+                    ADD_FAILURE() << e.what();
+            }
+        });
+        holding.get_future().get();
+
+        std::optional<DbError> error;
+        try {
+            connection.execute(QStringLiteral("UPDATE T SET NOME = 'deste' WHERE ID = 1"));
+        } catch (const DbError& e) {
+            error = e;
+        }
+        other.join();
+        if (c.otherCommits) {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->kind(), DbError::Kind::Conflict);
+            const QString sentence = QStringLiteral(
+                "Outro terminal alterou os mesmos dados ao mesmo tempo; tente novamente.\nDetalhe técnico: ");
+            ASSERT_TRUE(error->message().startsWith(sentence)) << error->what();
+            // The engine's own words follow, all of them, for support.
+            const QString detail = error->message().mid(sentence.size());
+            EXPECT_TRUE(detail.startsWith(QStringLiteral("deadlock\n"))) << error->what();
+            EXPECT_TRUE(detail.contains(QStringLiteral("update conflicts with concurrent update"))) << error->what();
+            EXPECT_EQ(error->code(), 335544336);  // isc_deadlock, the first of them
+            connection.rollback();
+        } else {
+            EXPECT_FALSE(error.has_value()) << error->what();
+            connection.commit();
+        }
+        EXPECT_EQ(select(QStringLiteral("ID = 1")).value(0, QStringLiteral("NOME")).toText(),
+                  QString::fromLatin1(c.stored));
+    }
 }
 
 } // namespace
