@@ -75,8 +75,10 @@ auto translated(Firebird::IMaster* master, F&& work) -> decltype(work())
         const FirebirdStatusVector status = FirebirdStatusVector::read(e.getStatus()->getErrors());
         const long code = status.codes.empty() ? 0 : long(status.codes.front());
         // A write that waited for another transaction reports "deadlock" first
-        // and the update conflict after it, so every code is looked at.
-        if (status.hasAnyOf({isc_deadlock, isc_update_conflict, isc_lock_conflict, isc_lock_timeout}))
+        // and the update conflict after it, so every code is looked at. A lock
+        // time-out alone is left out: opening a database another program holds
+        // reports it, and that has a reason of its own.
+        if (status.hasAnyOf({isc_deadlock, isc_update_conflict, isc_lock_conflict}))
             throw DbError::conflict(engineText, code);
         throw DbError(engineText, code);
     }

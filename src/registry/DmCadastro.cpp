@@ -203,6 +203,9 @@ QString motivoRecusa(const DbError& error)
     constexpr long ForeignKeyViolation = 335544466;
     constexpr long CheckViolation = 335544558;
     constexpr long ArithmeticError = 335544321;  // a text too long, a number too large
+    // A conflict's message already tells it in the user's words.
+    if (error.kind() == DbError::Kind::Conflict)
+        return error.message();
     QString text;
     switch (error.code()) {
     case 0:
