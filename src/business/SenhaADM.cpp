@@ -3,6 +3,7 @@
 #include "business/DmRegras.h"
 #include "business/SharedMessages.h"
 #include "connection/AppSettings.h"
+#include "data/Win1252.h"
 #include "ui/ErrorHandler.h"
 
 #include <exception>
@@ -20,6 +21,10 @@ Resultado consultaUsuario(const UsuarioInformado& usuario, const QString& vPermi
 {
     if (!dmRegras)
         throw std::logic_error("o módulo de regras não foi criado");
+    // A character the database cannot hold cannot be part of a stored name
+    // or password; sent, it would arrive as '?' and could match one.
+    if (!win1252::canEncode(usuario.nome) || !win1252::canEncode(usuario.senha))
+        return Resultado::Invalido;
     CachedDataSet& aux = dmRegras->cdsAux;
     aux.close();
     aux.setCommandText(QStringLiteral("select * from USUARIO where NOME = :nome and SENHA = :senha"));

@@ -2,6 +2,7 @@
 
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/Win1252.h"
 #include "data/SqlParameters.h"
 
 #include <algorithm>
@@ -384,6 +385,13 @@ void CachedDataSet::setValue(const QString& name, const DbValue& value)
     const DataSetField& f = m_fields[size_t(index)];
     if (f.readOnly)
         throw DbError(QStringLiteral("O campo %1 não pode ser alterado").arg(f.name));
+    // Refused here, where the field is known, rather than when applied.
+    if (f.type == DbType::Text && value.type() == DbType::Text && m_connection
+        && m_connection->driverName().compare(DbConnection::Firebird, Qt::CaseInsensitive) == 0) {
+        const QString lacking = win1252::firstUnencodable(value.toText());
+        if (!lacking.isEmpty())
+            throw DbError(win1252::unencodableMessage(QStringLiteral("O campo %1").arg(f.name), lacking));
+    }
     const DbValue stored = coerceToField(f, value);
     const QString key = m_validators.empty() && m_rules.empty() ? QString() : f.name.toUpper();
     if (const auto it = m_validators.find(key); it != m_validators.end())

@@ -117,8 +117,15 @@ std::int64_t FirebirdStatement::run(IAttachment* attachment, ITransaction* trans
     }
     std::vector<QByteArray> texts(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
-        if (params[i].type() == DbType::Text)
-            texts[i] = win1252::encode(params[i].toText());
+        if (params[i].type() != DbType::Text)
+            continue;
+        // A character the code page lacks would be stored as '?': a changed
+        // value, and one that could match another ("AB?D").
+        const QString text = params[i].toText();
+        const QString lacking = win1252::firstUnencodable(text);
+        if (!lacking.isEmpty())
+            throw DbError(win1252::unencodableMessage(QStringLiteral("O %1º valor do comando").arg(i + 1), lacking));
+        texts[i] = win1252::encode(text);
     }
     describeInput(params, texts);
     fillInput(params, texts);

@@ -1,5 +1,7 @@
 #include "data/Win1252.h"
 
+#include <QList>
+
 #include <array>
 
 namespace win1252 {
@@ -75,11 +77,25 @@ QByteArray encode(const QString& text)
 
 bool canEncode(const QString& text)
 {
-    for (QChar ch : text) {
-        if (byteFor(ch.unicode()) < 0)
-            return false;
+    return firstUnencodable(text).isEmpty();
+}
+
+QString firstUnencodable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (byteFor(text.at(i).unicode()) >= 0)
+            continue;
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
     }
-    return true;
+    return {};
+}
+
+QString unencodableMessage(const QString& subject, const QString& character)
+{
+    const char32_t codePoint = character.toUcs4().value(0);
+    return QStringLiteral("%1 contém o caractere \"%2\" (U+%3), que o banco de dados não consegue guardar.")
+        .arg(subject, character, QStringLiteral("%1").arg(uint(codePoint), 4, 16, QLatin1Char('0')).toUpper());
 }
 
 } // namespace win1252

@@ -12,5 +12,11 @@ QString decode(const char* data, qsizetype size);
 // Characters outside the code page become '?', as Windows does.
 QByteArray encode(const QString& text);
 bool canEncode(const QString& text);
+// The first character of the text the code page lacks (a surrogate pair
+// whole), empty when there is none.
+QString firstUnencodable(const QString& text);
+// Why a text cannot be stored: "<subject> contém o caractere ..." in the
+// user's words, naming the character and its code point.
+QString unencodableMessage(const QString& subject, const QString& character);
 
 } // namespace win1252

@@ -108,7 +108,8 @@ protected:
             "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM, VENDAS) VALUES (1, 'MARIA', 'SEGREDO', 'S', 'N');"
             "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM, VENDAS) VALUES (2, 'JOSE', '123', 'N', 'S');"
             "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (3, 'ANA', 'ANA1', '');"
-            "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (4, 'RUI', 'RUI1', NULL);"));
+            "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (4, 'RUI', 'RUI1', NULL);"
+            "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (6, 'A?NA', 'AB?D', 'S');"));
         EXPECT_TRUE(conexao.ConectaLocal(db.path()));
         // Accented text goes through the program's own WIN1252 connection.
         conexao.FBConnection.execute(
@@ -165,6 +166,11 @@ TEST_F(SenhaADMTest, AUserIsCheckedAgainstTheUserTableAndThePermissionColumn)
         // A name or password that would change a statement built from it
         // is only ever a value.
         {"' OR '1'='1", "' OR '1'='1", "ADM", false, {{Kind::Warning, kInvalid}}},
+        // A character the database's code page lacks never matches, least
+        // of all the '?' it would have become on the way.
+        {"A?NA", "abłd", "ADM", false, {{Kind::Warning, kInvalid}}},
+        {"A中NA", "AB?D", "ADM", false, {{Kind::Warning, kInvalid}}},
+        {"A?NA", "AB?D", "ADM", true, {}},
     };
     for (const Attempt& c : cases)
         expectAnswer(c);

@@ -150,6 +150,53 @@ TEST_F(CachedDataSetTest, TextIsCutToItsFieldWidthWhenAssigned)
     EXPECT_EQ(stored(QStringLiteral("SELECT VALOR FROM PAI WHERE ID = 1")).toText(), QStringLiteral("7.13"));
 }
 
+// A character the database's code page lacks would be stored as '?': the
+// text is refused where it is assigned, naming the field and the character,
+// and a statement sent with it is refused too. Nothing is stored either way.
+TEST_F(CachedDataSetTest, TextTheDatabaseCannotHoldIsRefusedNotChanged)
+{
+    const struct
+    {
+        const char* campo;
+        QString texto;
+        const char* mensagem;
+    } casos[] = {
+        {"NOME", QStringLiteral("Złoty"), "O campo NOME contém o caractere \"ł\" (U+0142), que o banco de dados não consegue guardar."},
+        {"OBS", QStringLiteral("Chá 中"), "O campo OBS contém o caractere \"中\" (U+4E2D), que o banco de dados não consegue guardar."},
+        {"MEMO", QStringLiteral("ok ") + QString::fromUcs4(U"\U0001F600"),
+         "O campo MEMO contém o caractere \"\U0001F600\" (U+1F600), que o banco de dados não consegue guardar."},
+    };
+    pai.open();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        pai.edit();
+        const DbValue antes = pai.value(QString::fromLatin1(c.campo));
+        try {
+            pai.setValue(QString::fromLatin1(c.campo), c.texto);
+            ADD_FAILURE() << "aceito";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
+        }
+        EXPECT_EQ(pai.value(QString::fromLatin1(c.campo)), antes);
+        pai.cancel();
+    }
+    EXPECT_FALSE(pai.hasPendingChanges());
+    // Everything the code page has is taken as it is.
+    pai.edit();
+    pai.setValue(QStringLiteral("OBS"), QStringLiteral("Feijão € 5,00"));
+    ASSERT_TRUE(pai.applyUpdates().applied);
+    EXPECT_EQ(stored(QStringLiteral("SELECT OBS FROM PAI WHERE ID = 1")).toText(), QStringLiteral("Feijão € 5,00"));
+
+    try {
+        connection.execute(QStringLiteral("UPDATE PAI SET NOME = ? WHERE ID = ?"), {QStringLiteral("Złoty"), 2});
+        ADD_FAILURE() << "aceito";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O 1º valor do comando contém o caractere \"ł\" (U+0142), que o banco de "
+                                              "dados não consegue guardar."));
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOME FROM PAI WHERE ID = 2")).toText(), QStringLiteral("Café"));
+}
+
 TEST_F(CachedDataSetTest, ApplyStoresEveryChangeOrNoneAndKeepsThemForARetry)
 {
     pai.open();

@@ -35,4 +35,9 @@ TEST(Win1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_EQ(win1252::encode(text), QByteArray("a?b?c"));
     EXPECT_FALSE(win1252::canEncode(text));
     EXPECT_TRUE(win1252::canEncode(QStringLiteral("Feijão € 5,00")));
+    // The first one the code page lacks, a surrogate pair whole.
+    EXPECT_EQ(win1252::firstUnencodable(text), QStringLiteral("中"));
+    EXPECT_EQ(win1252::firstUnencodable(QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600")),
+              QString::fromUcs4(U"\U0001F600"));
+    EXPECT_EQ(win1252::firstUnencodable(QStringLiteral("Feijão € 5,00")), QString());
 }
