@@ -1,11 +1,14 @@
 #include "app/Instalacao.h"
 
+#include "data/DbError.h"
+
 #include "business/AsciiCase.h"
 #include "app/ConfigCaixa.h"
 #include "app/DmInstalacao.h"
 #include "app/DmRestAtivacao.h"
 #include "business/GravaRegistros.h"
 #include "connection/ApplicationFolder.h"
+#include "data/DbError.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FileFailureText.h"
 #include "ui/BusyCursor.h"
@@ -22,10 +25,25 @@ bool isEmptyColumn(const DbValue& value)
     return value.isNull() || value.toText().trimmed().isEmpty();
 }
 
-void fillIfEmpty(CachedDataSet& target, const char* column, const DbValue& source)
+// Fills an empty column from the company. A value wider than the column is
+// never cut: it stays out of the set and is answered, for the page check to
+// show and refuse; otherwise the answer is empty.
+QString fillIfEmpty(CachedDataSet& target, const char* column, const DbValue& source)
 {
-    if (isEmptyColumn(target.value(QString::fromLatin1(column))))
+    if (!isEmptyColumn(target.value(QString::fromLatin1(column))))
+        return {};
+    try {
         target.setValue(QString::fromLatin1(column), source);
+        return {};
+    } catch (const DbError&) {
+        return source.toText();
+    }
+}
+
+// The set's value, or the one that did not fit in it.
+QString valorOuLongo(const CachedDataSet& fiscal, const char* column, const QString& longo)
+{
+    return longo.isEmpty() ? fiscal.text(QString::fromLatin1(column)) : longo;
 }
 
 int countOf(CachedDataSet& aux, const QString& sql)
@@ -118,15 +136,15 @@ void TInstalacao::AbreConfigFiscal()
         fiscal.first();
         fiscal.edit();
     }
-    fillIfEmpty(fiscal, "CODATIVACAOSAT", empresa.value(QStringLiteral("CODATIVACAO")));
+    const QString codigoLongo = fillIfEmpty(fiscal, "CODATIVACAOSAT", empresa.value(QStringLiteral("CODATIVACAO")));
     ACOld = empresa.text(QStringLiteral("ASSINATURAAC"));
-    fillIfEmpty(fiscal, "ASSINATURASAT", empresa.value(QStringLiteral("ASSINATURAAC")));
-    fillIfEmpty(fiscal, "PATHSAT", empresa.value(QStringLiteral("CAMARQSAT")));
+    const QString assinaturaLonga = fillIfEmpty(fiscal, "ASSINATURASAT", empresa.value(QStringLiteral("ASSINATURAAC")));
+    const QString pastaLonga = fillIfEmpty(fiscal, "PATHSAT", empresa.value(QStringLiteral("CAMARQSAT")));
     fillIfEmpty(fiscal, "VERSAOSAT", QStringLiteral("0.08"));
 
-    ACSign = fiscal.text(QStringLiteral("ASSINATURASAT"));
-    CaminhoArquivo = fiscal.text(QStringLiteral("PATHSAT"));
-    CodAtivacao = fiscal.text(QStringLiteral("CODATIVACAOSAT"));
+    ACSign = valorOuLongo(fiscal, "ASSINATURASAT", assinaturaLonga);
+    CaminhoArquivo = valorOuLongo(fiscal, "PATHSAT", pastaLonga);
+    CodAtivacao = valorOuLongo(fiscal, "CODATIVACAOSAT", codigoLongo);
     VersaoSAT = fiscal.text(QStringLiteral("VERSAOSAT"));
 }
 
@@ -169,6 +187,31 @@ QList<CampoObrigatorio> TInstalacao::VerificaDadosSat(const QString& chave, cons
     if (assinaturaOk)
         ACSign = assinatura;
     return faltando;
+}
+
+QStringList TInstalacao::ExcedemColunas() const
+{
+    const CachedDataSet& fiscal = dmInstalacao->cdsConfigFiscal;
+    QStringList excedem;
+    if (!fiscal.active())
+        return excedem;
+    const std::pair<CampoObrigatorio, const QString*> valores[] = {
+        {CampoObrigatorio::ChaveAtivacao, &CodAtivacao},
+        {CampoObrigatorio::CaminhoSAT, &CaminhoArquivo},
+        {CampoObrigatorio::AssinaturaAC, &ACSign},
+    };
+    const char* colunas[] = {"CODATIVACAOSAT", "PATHSAT", "ASSINATURASAT"};
+    for (size_t i = 0; i < std::size(valores); ++i) {
+        const int largura = fiscal.field(QString::fromLatin1(colunas[i])).width;
+        const QString& valor = *valores[i].second;
+        if (largura > 0 && valor.size() > largura)
+            excedem << QStringLiteral("%1 tem %2 caracteres, e o campo %3 comporta %4.")
+                           .arg(RotuloCampo(valores[i].first))
+                           .arg(valor.size())
+                           .arg(QString::fromLatin1(colunas[i]))
+                           .arg(largura);
+    }
+    return excedem;
 }
 
 QList<CampoObrigatorio> TInstalacao::VerificaImpressora(const QString& modelo, const QString& caminho)
@@ -292,12 +335,18 @@ bool TInstalacao::SalvaDados()
     if (!fiscal.active())
         reopenConfigFiscal();
     fiscal.edit();
-    fiscal.setValue(QStringLiteral("ASSINATURASAT"), ACSign);
-    fiscal.setValue(QStringLiteral("CODATIVACAOSAT"), CodAtivacao);
-    fiscal.setValue(QStringLiteral("PATHSAT"), CaminhoArquivo);
-    fiscal.setValue(QStringLiteral("VERSAOSAT"), VersaoSAT);
-
     MotivoFalha.clear();
+    try {
+        fiscal.setValue(QStringLiteral("ASSINATURASAT"), ACSign);
+        fiscal.setValue(QStringLiteral("CODATIVACAOSAT"), CodAtivacao);
+        fiscal.setValue(QStringLiteral("PATHSAT"), CaminhoArquivo);
+        fiscal.setValue(QStringLiteral("VERSAOSAT"), VersaoSAT);
+    } catch (const DbError& recusa) {
+        // Stored cut, the value would be another one: nothing is stored, and
+        // the row stays in editing for the next attempt.
+        MotivoFalha = recusa.message();
+        return false;
+    }
     return fGravaRegistros(fiscal, &MotivoFalha);
 }
 

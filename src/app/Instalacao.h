@@ -57,6 +57,11 @@ public:
     QList<CampoObrigatorio> VerificaDadosSat(const QString& chave, const QString& pasta, const QString& assinatura,
                                              const QString& ultimaFalha);
     QList<CampoObrigatorio> VerificaImpressora(const QString& modelo, const QString& caminho);
+    // The SAT values (activation code, SAT folder, AC signature) longer than
+    // the fiscal configuration's columns hold, one line each naming the value,
+    // its length and the width; empty when all fit. Checked before anything is
+    // written, so a value is never stored cut.
+    QStringList ExcedemColunas() const;
     // Whether the text can be a signature: not empty and none of the
     // system's own failure texts, nor the last failed request's.
     static bool EhAssinatura(const QString& texto, const QString& ultimaFalha);

@@ -208,6 +208,11 @@ private:
         faltando += m_instalacao.VerificaImpressora(ou(m_respostas.modeloImpressora, m_instalacao.ModeloImpressora),
                                                     ou(m_respostas.caminhoImpressora, m_instalacao.CaminhoImpressora));
         recusaFaltando(faltando);
+        const QStringList excedem = m_instalacao.ExcedemColunas();
+        for (const QString& linha : excedem)
+            erro(linha);
+        if (!excedem.isEmpty())
+            throw Interrompe{RespostaInvalida};
 
         const biblioteca_sat::Verificacao fonte =
             biblioteca_sat::verifica(m_respostas.biblioteca, app_settings::cashProgramBits());

@@ -123,8 +123,10 @@ public:
     DbValue value(const QString& field) const;
     QString text(const QString& field) const { return value(field).toText(); }
     DbValue valueAt(int row, int column) const;
-    // Assigns while editing or inserting: the validator of the field may
-    // refuse it, the value is stored cut to the field, then its rule runs.
+    // Assigns while editing or inserting: a text wider than the field or with
+    // a character the database cannot hold is refused, the validator of the
+    // field may refuse it, the value is stored as the field holds it, then
+    // its rule runs. A refused value leaves the field as it was.
     void setValue(const QString& field, const DbValue& value);
 
     // --- editing -----------------------------------------------------------

@@ -32,14 +32,23 @@ DbValue coerceToField(const DataSetField& field, const DbValue& value)
 {
     if (value.isNull())
         return value;
+    if (field.type == DbType::Text && !field.textBlob && field.width > 0) {
+        QString text = value.toText();
+        if (text.size() > field.width) {
+            // Blanks past the width carry nothing; anything else would be lost.
+            if (!trimmedRight(text.mid(field.width)).isEmpty())
+                throw DbError(QStringLiteral("O campo %1 recebeu um texto de %2 caracteres, e ele comporta %3.")
+                                  .arg(field.name)
+                                  .arg(text.size())
+                                  .arg(field.width));
+            text.truncate(field.width);
+        }
+        return text;
+    }
     try {
         switch (field.type) {
-        case DbType::Text: {
-            QString text = value.toText();
-            if (!field.textBlob && field.width > 0 && text.size() > field.width)
-                text.truncate(field.width);
-            return text;
-        }
+        case DbType::Text:
+            return value.toText();
         case DbType::Integer:
             if (value.type() == DbType::Double)
                 return std::int64_t(value.toDouble() + (value.toDouble() < 0 ? -0.5 : 0.5));

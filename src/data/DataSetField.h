@@ -11,7 +11,7 @@ struct DataSetField
     QString origin;    // the table column it reads
     QString relation;  // the table it reads, empty for an expression
     DbType type = DbType::Null;
-    int width = 0;     // characters of a text column; longer texts are cut when assigned
+    int width = 0;     // characters of a text column; longer texts are refused when assigned
     int scale = 0;     // decimals of an exact number
     bool textBlob = false;
     bool fixedLength = false;  // padded with blanks by the database
@@ -21,9 +21,10 @@ struct DataSetField
     QString displayFormat;     // how a grid shows a number (see NumberFormat.h); empty for plain
 };
 
-// The value as a field of this type stores it: texts cut to the width, numbers
-// converted exactly (decimals rounded half away from zero to the field's scale).
-// Throws DbError when the value cannot be converted.
+// The value as a field of this type stores it: numbers converted exactly
+// (decimals rounded half away from zero to the field's scale), blanks past a
+// text's width dropped. Throws DbError when the value cannot be converted or
+// a text is wider than the field, naming the field, the length and the width.
 DbValue coerceToField(const DataSetField& field, const DbValue& value);
 
 // Whether two values of a field are the same, as the database would compare them.

@@ -7,6 +7,7 @@
 #include "business/AsciiCase.h"
 #include "business/TextUtils.h"
 #include "connection/BuscaTroca.h"
+#include "data/DbError.h"
 #include "registry/ConsultaCep.h"
 #include "registry/Planilha.h"
 #include "ui/FileDialogs.h"
@@ -32,6 +33,20 @@ std::optional<Planilha> escolherPlanilha(const QString& avisoAoCancelar)
     return lerPlanilha(caminho);
 }
 
+// Assigns the values of one sheet row; a value the table cannot hold names
+// the row, and nothing read so far is kept.
+template <typename Atribui>
+void atribuiLinha(CachedDataSet& destino, int linha, Atribui&& atribui)
+{
+    try {
+        atribui();
+    } catch (const DbError& erro) {
+        destino.cancelUpdates();
+        destino.close();
+        throw DbError(QStringLiteral("Linha %1 da planilha: %2 Nada foi gravado.").arg(linha).arg(erro.message()));
+    }
+}
+
 // The list with its statement replaced, read afresh.
 void carregar(CachedDataSet& lista, const QString& sql)
 {
@@ -54,9 +69,11 @@ void TdmCadastro::AtualizarTabelaCest()
     qint64 lidas = 0;
     for (int linha = 4; !trimBlanks(planilha->texto(linha, 1)).isEmpty(); ++linha) {
         cdsAuxCadastro.append();
-        cdsAuxCadastro.setValue(QStringLiteral("CEST"), planilha->texto(linha, 1));
-        cdsAuxCadastro.setValue(QStringLiteral("NCM"), planilha->texto(linha, 2));
-        cdsAuxCadastro.setValue(QStringLiteral("DESCRICAO"), planilha->texto(linha, 3));
+        atribuiLinha(cdsAuxCadastro, linha, [&] {
+            cdsAuxCadastro.setValue(QStringLiteral("CEST"), planilha->texto(linha, 1));
+            cdsAuxCadastro.setValue(QStringLiteral("NCM"), planilha->texto(linha, 2));
+            cdsAuxCadastro.setValue(QStringLiteral("DESCRICAO"), planilha->texto(linha, 3));
+        });
         cdsAuxCadastro.post();
         status.setPosition(++lidas);
     }
@@ -94,10 +111,12 @@ void TdmCadastro::AtualizarTabelaIbge()
                 return;
             }
             cdsCidades.append();
-            cdsCidades.setValue(QStringLiteral("ID"), proximoId + adicionadas);
-            cdsCidades.setValue(QStringLiteral("COD_IBGE"), codigo);
-            cdsCidades.setValue(QStringLiteral("CIDADE"), asciiUpper(fTiraAcentos(planilha->texto(linha, 3))));
-            cdsCidades.setValue(QStringLiteral("UF"), planilha->texto(linha, 1));
+            atribuiLinha(cdsCidades, linha, [&] {
+                cdsCidades.setValue(QStringLiteral("ID"), proximoId + adicionadas);
+                cdsCidades.setValue(QStringLiteral("COD_IBGE"), codigo);
+                cdsCidades.setValue(QStringLiteral("CIDADE"), asciiUpper(fTiraAcentos(planilha->texto(linha, 3))));
+                cdsCidades.setValue(QStringLiteral("UF"), planilha->texto(linha, 1));
+            });
             cdsCidades.post();
             ++adicionadas;
         }

@@ -244,6 +244,29 @@ TEST_F(FrPrincipalTest, AnotherIssuerBringsItsOwnSatDataAndItIsSavedToItsOwnRow)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+// An activation code longer than its column keeps the SAT page with a box
+// that says so; it would otherwise be stored cut, as another code.
+TEST_F(FrPrincipalTest, AnActivationCodeLongerThanItsColumnCannotLeaveTheSatPage)
+{
+    start();
+    goToIssuerPage();
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+    avancar();
+    ASSERT_EQ(page(), 6);
+    const size_t antes = messages.messages().size();
+    find<QLineEdit>("edtChaveAtivacao")->setText(QStringLiteral("112233445566"));
+    avancar();
+    EXPECT_EQ(page(), 6);
+    ASSERT_EQ(messages.messages().size(), antes + 1);
+    EXPECT_EQ(messages.messages().back(),
+              (MessageRecorder::Message{ui::MessageKind::Warning,
+                                        QStringLiteral("Chave de ativação tem 12 caracteres, e o campo CODATIVACAOSAT "
+                                                       "comporta 10.")}));
+    find<QLineEdit>("edtChaveAtivacao")->setText(QStringLiteral("1122334455"));
+    avancar();
+    EXPECT_EQ(page(), 7);
+}
+
 TEST_F(FrPrincipalTest, EachChangeOfIssuerShowsItsStoredSatDataAndTheSameIssuerKeepsTheEdits)
 {
     start();

@@ -243,6 +243,13 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
         {"no printer model here nor in config.ini", answer("IMPRESSORA", "MODELO", {}), {}, 3,
          [](const Caixa&) { return QStringLiteral("Erro: Modelo da impressora: (Campo Obrigatório)\n"); },
          QStringLiteral("Nada foi gravado.\n")},
+        // Stored, it would be cut to the column's width: another code.
+        {"an activation code longer than its column", answer("SAT", "CHAVE_ATIVACAO", QStringLiteral("112233445566")),
+         {}, 3,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: Chave de ativação tem 12 caracteres, e o campo CODATIVACAOSAT comporta 10.\n");
+         },
+         QStringLiteral("Nada foi gravado.\n")},
         {"a fill of the wrong length", answer("PRODUTOS", "NCM", QStringLiteral("2202")), {}, 3,
          [](const Caixa&) { return QStringLiteral("Erro: [PRODUTOS] NCM: NCM precisa ter 8 caracteres\n"); },
          QStringLiteral("Nada foi gravado.\n")},

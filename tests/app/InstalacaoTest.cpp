@@ -68,13 +68,24 @@ TEST_F(InstalacaoTest, EmptyFiscalColumnsAreFilledFromTheCompanyAndSaved)
     EXPECT_EQ(instalacao.CaminhoImpressora, QStringLiteral("\\\\PC\\BEMA"));
     EXPECT_EQ(instalacao.ACOld, QStringLiteral("ASSINATURA-1"));
     EXPECT_EQ(instalacao.ACSign, QStringLiteral("ASSINATURA-1"));
-    EXPECT_EQ(instalacao.CodAtivacao, QStringLiteral("1234567890"));  // cut to the column's 10 characters
+    // The company's code does not fit the fiscal column: shown whole, never cut.
+    EXPECT_EQ(instalacao.CodAtivacao, QStringLiteral("123456789012345"));
     EXPECT_EQ(instalacao.CaminhoArquivo, QStringLiteral("C:\\SAT\\ARQUIVOS"));
     EXPECT_EQ(instalacao.VersaoSAT, QStringLiteral("0.08"));
 
     instalacao.SAT = true;
     instalacao.ModeloImpressora = QStringLiteral("epson");
     instalacao.CaminhoImpressora = QStringLiteral("\\\\CAIXA01\\EPSON");
+    // The page check names it, and a save refuses it rather than storing it cut.
+    EXPECT_EQ(instalacao.ExcedemColunas(),
+              QStringList{QStringLiteral("Chave de ativação tem 15 caracteres, e o campo CODATIVACAOSAT comporta 10.")});
+    EXPECT_FALSE(instalacao.SalvaDados());
+    EXPECT_EQ(instalacao.MotivoFalha,
+              QStringLiteral("O campo CODATIVACAOSAT recebeu um texto de 15 caracteres, e ele comporta 10."));
+    EXPECT_TRUE(storedFiscalRow(other, 1).at(1).isNull());
+
+    instalacao.CodAtivacao = QStringLiteral("1234567890");
+    EXPECT_TRUE(instalacao.ExcedemColunas().isEmpty());
     ASSERT_TRUE(instalacao.SalvaDados()) << instalacao.MotivoFalha.toStdString();
     const DbRow row = storedFiscalRow(other, 1);
     ASSERT_EQ(row.size(), 4u);

@@ -137,11 +137,21 @@ TEST_F(CachedDataSetTest, AnExpressionMarkedDisplayOnlyIsAMarkAssignedInMemoryAn
     EXPECT_THROW(pai.setValue(QStringLiteral("MARCA"), QStringLiteral("S")), DbError);
 }
 
-TEST_F(CachedDataSetTest, TextIsCutToItsFieldWidthWhenAssigned)
+// A text wider than its field is refused, naming the field, the text's length
+// and the width, and the field keeps its value; blanks past the width are all
+// a text may lose.
+TEST_F(CachedDataSetTest, TextWiderThanItsFieldIsRefusedNotCut)
 {
     pai.open();
     pai.edit();
-    pai.setValue(QStringLiteral("NOME"), QStringLiteral("Farinha de mandioca"));
+    try {
+        pai.setValue(QStringLiteral("NOME"), QStringLiteral("Farinha de mandioca"));
+        ADD_FAILURE() << "aceito";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O campo NOME recebeu um texto de 19 caracteres, e ele comporta 10."));
+    }
+    EXPECT_EQ(pai.text(QStringLiteral("NOME")), QStringLiteral("Açúcar"));
+    pai.setValue(QStringLiteral("NOME"), QStringLiteral("Farinha de   "));
     EXPECT_EQ(pai.text(QStringLiteral("NOME")), QStringLiteral("Farinha de"));
     pai.setValue(QStringLiteral("VALOR"), QStringLiteral("7,125"));
     EXPECT_EQ(pai.value(QStringLiteral("VALOR")).toDecimal(), (Decimal{713, 2}));
@@ -455,7 +465,7 @@ TEST_F(CachedDataSetTest, ASetCreatedInMemoryTakesRowsAndNeverWrites)
     DataSetField nome;
     nome.name = QStringLiteral("NOME");
     nome.type = DbType::Text;
-    nome.width = 4;
+    nome.width = 6;
     DataSetField valor;
     valor.name = QStringLiteral("VALOR");
     valor.type = DbType::Decimal;
@@ -467,7 +477,7 @@ TEST_F(CachedDataSetTest, ASetCreatedInMemoryTakesRowsAndNeverWrites)
     memoria.setValue(QStringLiteral("nome"), QStringLiteral("Feijão"));
     memoria.setValue(QStringLiteral("VALOR"), Decimal{12345, 3});
     memoria.post();
-    EXPECT_EQ(memoria.text(QStringLiteral("NOME")), QStringLiteral("Feij"));
+    EXPECT_EQ(memoria.text(QStringLiteral("NOME")), QStringLiteral("Feijão"));
     EXPECT_EQ(memoria.value(QStringLiteral("VALOR")).toDecimal().toString(), QStringLiteral("12.35"));
     EXPECT_THROW(memoria.applyUpdates(), DbError);
     memoria.createDataSet({nome, valor});

@@ -72,7 +72,7 @@ TEST_F(DataSetTableModelTest, EditsOnlyWhereTheGridAllowsAndThroughTheDataSet)
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);  // read-only column
     ASSERT_TRUE(model.flags(model.index(1, 1)) & Qt::ItemIsEditable);
 
-    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("170199001")));
+    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("17019900")));
     EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("17019900"));
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("Café *"));
     EXPECT_EQ(set.state(), CachedDataSet::State::Browse);

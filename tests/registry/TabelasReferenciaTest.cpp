@@ -172,6 +172,33 @@ TEST_F(TabelasReferenciaTest, AnEmptyTableStartsAtOne)
                                       QStringLiteral("3|4115200|MARINGA|PR")}));
 }
 
+// A code wider than its column, or a sheet whose columns are swapped, is
+// refused naming the row, the field, the length and the width; nothing of
+// the run is stored, so no second row with a cut code appears.
+TEST_F(TabelasReferenciaTest, AValueWiderThanItsColumnStopsTheImportNamingTheRow)
+{
+    cidade(1, "3550308", "SAO PAULO", "SP");
+    const struct
+    {
+        const char* arquivo;
+        const char* mensagem;
+    } casos[] = {
+        {"municipios_codigo_longo.xlsx",
+         "Linha 4 da planilha: O campo COD_IBGE recebeu um texto de 8 caracteres, e ele comporta 7. Nada foi gravado."},
+        {"municipios_colunas_trocadas.xlsx",
+         "Linha 3 da planilha: O campo UF recebeu um texto de 9 caracteres, e ele comporta 2. Nada foi gravado."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.arquivo);
+        const std::size_t before = messages.messages().size();
+        files.answer = fixture(caso.arquivo);
+        EXPECT_FALSE(ui::runUserAction([&] { cadastro.AtualizarTabelaIbge(); }));
+        EXPECT_EQ(since(before), (std::vector<Message>{{Kind::Error, QString::fromUtf8(caso.mensagem)}}));
+        EXPECT_EQ(cidades(), QStringList{QStringLiteral("1|3550308|SAO PAULO|SP")});
+        EXPECT_FALSE(cadastro.cdsCidades.hasPendingChanges());
+    }
+}
+
 class TabelasReferenciaRecusaTest : public TabelasReferenciaTest
 {
 protected:

@@ -310,11 +310,17 @@ bool TfrPrincipal::VerificaEmissor()
 
 bool TfrPrincipal::VerificaDadosSat()
 {
-    return showAlerts(oInstalacao->VerificaDadosSat(m_pages.edtChaveAtivacao->text(), m_pages.edtCaminhoSAT->text(),
-                                                    m_pages.mmAssinaturaAC->toPlainText(), m_lastSignatureFailure),
-                      {{CampoObrigatorio::ChaveAtivacao, m_pages.alrtChaveSAT},
-                       {CampoObrigatorio::CaminhoSAT, m_pages.alrtPathSAT},
-                       {CampoObrigatorio::AssinaturaAC, m_pages.alrtACSign}});
+    if (!showAlerts(oInstalacao->VerificaDadosSat(m_pages.edtChaveAtivacao->text(), m_pages.edtCaminhoSAT->text(),
+                                                  m_pages.mmAssinaturaAC->toPlainText(), m_lastSignatureFailure),
+                    {{CampoObrigatorio::ChaveAtivacao, m_pages.alrtChaveSAT},
+                     {CampoObrigatorio::CaminhoSAT, m_pages.alrtPathSAT},
+                     {CampoObrigatorio::AssinaturaAC, m_pages.alrtACSign}}))
+        return false;
+    const QStringList excedem = oInstalacao->ExcedemColunas();
+    if (excedem.isEmpty())
+        return true;
+    ui::MessageBoxes().warning(excedem.join(QLatin1Char('\n')));
+    return false;
 }
 
 bool TfrPrincipal::VerificaImpressora()
