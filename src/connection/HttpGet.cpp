@@ -52,6 +52,10 @@ HttpAnswer blockingGet(const QUrl& url, const QString& user, const QString& pass
     request.setRawHeader("Authorization", "Basic " + credentials.toBase64());
     request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,");
     request.setRawHeader("Accept-Charset", "utf-8, *;q=0.8");
+    // Qt keeps a header set by hand on every redirect it follows, credentials
+    // included: only those within the scheme, host and port are followed (so
+    // https never turns into http), any other fails as an insecure redirect.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
     const int timeoutSeconds = app_settings::requestTimeoutSeconds();
     QNetworkAccessManager manager;
@@ -92,6 +96,10 @@ HttpAnswer blockingGet(const QUrl& url, const QString& user, const QString& pass
         const QString host = reply->url().host();
         if (timedOut) {
             answer.failure = networkTimeoutReason(host, timeoutSeconds);
+        } else if (reply->error() == QNetworkReply::InsecureRedirectError) {
+            // The refused answer is still the reply's; its Location may be relative.
+            const QUrl target = reply->url().resolved(QUrl(QString::fromUtf8(reply->rawHeader("Location"))));
+            answer.failure = redirectElsewhereReason(target);
         } else {
             answer.failure = networkFailureReason(reply->error(), host);
             answer.failureDetail = reply->errorString();

@@ -7,7 +7,8 @@
 #include <optional>
 
 // What a web service answered, whatever the HTTP status: the body as UTF-8,
-// or why no answer came (refused, unreachable, reset, timed out).
+// or why no answer came (refused, unreachable, reset, timed out, redirected
+// to another address).
 struct HttpAnswer
 {
     bool answered = false;
@@ -22,7 +23,9 @@ inline constexpr qint64 MaxReplyBytes = 1024 * 1024;
 
 // A GET with basic authentication and the Accept headers the suite's services
 // expect. Blocks, without taking user input, until the answer arrives or the
-// time-out of the settings passes. A body past MaxReplyBytes is no answer.
+// time-out of the settings passes. A body past MaxReplyBytes is no answer, nor
+// is a redirect out of the url's scheme, host and port, so the credentials
+// never leave them.
 HttpAnswer blockingGet(const QUrl& url, const QString& user, const QString& password);
 
 // `?name=value` with the value percent-encoded, so that '+', '&' and the like

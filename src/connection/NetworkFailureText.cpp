@@ -4,6 +4,16 @@
 #include "connection/HttpGet.h"
 #include "ui/TechnicalDetail.h"
 
+namespace {
+
+// An address as the user reads it: credentials and query left out.
+QString shownAddress(const QUrl& url)
+{
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+} // namespace
+
 QString networkFailureReason(QNetworkReply::NetworkError error, const QString& host)
 {
     switch (error) {
@@ -29,7 +39,6 @@ QString networkFailureReason(QNetworkReply::NetworkError error, const QString& h
     case QNetworkReply::ProxyAuthenticationRequiredError:
         return QStringLiteral("o servidor proxy não permitiu chegar a %1").arg(host);
     case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError:
         return QStringLiteral("o servidor %1 redirecionou a requisição para um endereço não aceito").arg(host);
     default:
         return QStringLiteral("falha de comunicação com o servidor %1").arg(host);
@@ -46,12 +55,19 @@ QString replyTooLargeReason(const QString& host, qint64 maxBytes)
     return QStringLiteral("a resposta de %1 passou do limite de %2 KB").arg(host).arg(maxBytes / 1024);
 }
 
+QString redirectElsewhereReason(const QUrl& target)
+{
+    return QStringLiteral("o serviço respondeu com um redirecionamento para outro endereço (%1), que não é seguido "
+                          "para não enviar as credenciais a ele")
+        .arg(shownAddress(target));
+}
+
 QString serviceUnreachableText(const QString& service, const QUrl& url, const QString& setting,
                                const HttpAnswer& answer)
 {
-    const QString address = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
     return ui::withTechnicalDetail(QStringLiteral("Não foi possível acessar %1 em %2: %3. O endereço é a configuração "
                                                   "%4 do arquivo %5.")
-                                       .arg(service, address, answer.failure, setting, app_settings::FileName),
+                                       .arg(service, shownAddress(url), answer.failure, setting,
+                                            app_settings::FileName),
                                    answer.failureDetail);
 }

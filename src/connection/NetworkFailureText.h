@@ -15,6 +15,9 @@ QString networkTimeoutReason(const QString& host, int seconds);
 
 // The answer's body passed the limit of maxBytes.
 QString replyTooLargeReason(const QString& host, qint64 maxBytes);
+// The service redirected the request out of its scheme, host and port; the
+// target is named without credentials or query.
+QString redirectElsewhereReason(const QUrl& target);
 
 // What the user reads when a service could not be reached: which service, at
 // which address (credentials and query left out), why, and the setting of

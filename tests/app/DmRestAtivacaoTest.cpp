@@ -56,4 +56,41 @@ TEST(DmRestAtivacao, AnUnreachableServiceNamesItsAddressAndTheSettingThatHoldsIt
     }
 }
 
+// The signing service's user and password stay with the configured address:
+// a redirect elsewhere reaches the user as a failure, and the other server
+// is never asked.
+TEST(DmRestAtivacao, ARedirectToAnotherAddressFailsBeforeTheCredentialsLeave)
+{
+    TempAppFolder folder;
+    TDmConexao conexao;
+    TdmRestAtivacao rest;
+    LoopbackHttpServer service;
+    LoopbackHttpServer other;
+    other.respond(200, "application/json", R"({"retorno":"assinatura"})");
+    service.redirect("/AssinaturaAc", 302,
+                     QStringLiteral("http://ac:segredo-do-servico@127.0.0.1:%1/AssinaturaAc?cnpj=27481390000115")
+                         .arg(other.port())
+                         .toLatin1());
+    const QString baseUrl = service.url() + QStringLiteral("/AssinaturaAc");
+    folder.write(QStringLiteral("assistente.ini"),
+                 QStringLiteral("[AssinaturaAC]\nBaseUrl=%1\nPassword=segredo-do-servico\n[Rede]\n"
+                                "TimeoutSeconds=5\n")
+                     .arg(baseUrl));
+
+    try {
+        const QString retorno = rest.RequestAcSign(QStringLiteral("27481390000115"));
+        ADD_FAILURE() << "no error; the answer was " << retorno.toStdString();
+    } catch (const SignatureTransportError& error) {
+        EXPECT_EQ(ui::errorMessage(error),
+                  QStringLiteral("Não foi possível acessar o serviço de assinatura AC em %1: o serviço respondeu com "
+                                 "um redirecionamento para outro endereço (http://127.0.0.1:%2/AssinaturaAc), que não "
+                                 "é seguido para não enviar as credenciais a ele. O endereço é a configuração "
+                                 "[AssinaturaAC] BaseUrl do arquivo assistente.ini.")
+                      .arg(baseUrl)
+                      .arg(other.port()));
+    }
+    EXPECT_EQ(service.requestCount(), 1);
+    EXPECT_EQ(other.requestCount(), 0);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "connection/HttpGet.h"
 #include "connection/ServerLookup.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/QStringPrinter.h"
 #include "support/TempAppFolder.h"
 
 #include <QUrl>
@@ -275,6 +276,72 @@ INSTANTIATE_TEST_SUITE_P(
                     "o servidor %1 encerrou a conexão sem responder", "Connection closed"},
         FailureCase{"no answer within the configured time", &LoopbackHttpServer::neverAnswer, "",
                     "tempo esgotado: %1 não respondeu em 1 s", ""}));
+
+// The credentials go only where the settings point: a redirect within the
+// service's scheme, host and port is followed with them; one that leaves it,
+// at once or after a hop, is refused before anything reaches the other end.
+TEST_F(ServerLookupTest, FollowsARedirectOnlyWithinTheServicesOrigin)
+{
+    const struct
+    {
+        const char* why;
+        int status;
+        const char* location;  // %1: the service's port, %2: another server's port
+        const char* refused;   // the address the user reads; nullptr: followed
+        const char* lastPath;  // the last request the service received
+        int serviceRequests;
+    } cases[] = {
+        {"a path on the same server", 302, "/destino", nullptr, "/destino", 2},
+        {"the same origin written in full", 301, "http://127.0.0.1:%1/destino", nullptr, "/destino", 2},
+        {"a path relative to the request's", 307, "destino", nullptr, "/destino", 2},
+        {"another port", 302, "http://127.0.0.1:%2/ConexaoServidor", "http://127.0.0.1:%2/ConexaoServidor",
+         "/ConexaoServidor", 1},
+        {"another port, the scheme left out", 308, "//127.0.0.1:%2/ConexaoServidor",
+         "http://127.0.0.1:%2/ConexaoServidor", "/ConexaoServidor", 1},
+        {"another host name", 302, "http://localhost:%1/ConexaoServidor", "http://localhost:%1/ConexaoServidor",
+         "/ConexaoServidor", 1},
+        {"another scheme", 307, "https://127.0.0.1:%1/ConexaoServidor", "https://127.0.0.1:%1/ConexaoServidor",
+         "/ConexaoServidor", 1},
+        {"another port after a hop within the origin", 302, "/passo", "http://127.0.0.1:%2/ConexaoServidor",
+         "/passo", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        LoopbackHttpServer service;
+        LoopbackHttpServer other;
+        const auto address = [&](const char* pattern) {
+            return QString::fromLatin1(pattern)
+                .replace(QLatin1String("%1"), QString::number(service.port()))
+                .replace(QLatin1String("%2"), QString::number(other.port()));
+        };
+        service.respond(200, Json, R"({"caminho":"C:-DESTINO.FDB"})");
+        service.redirect("/ConexaoServidor", c.status, address(c.location).toLatin1());
+        service.redirect("/passo", 302, address("http://127.0.0.1:%2/ConexaoServidor").toLatin1());
+        other.respond(200, Json, R"({"caminho":"C:-OUTRO.FDB"})");
+        useService(service.url(), QStringLiteral("[Rede]\nTimeoutSeconds=5\n"));
+
+        const ServerLookupResult result = BuscaCaminhoConexao(QStringLiteral("12345678000190"));
+
+        EXPECT_EQ(other.requestCount(), 0);
+        EXPECT_EQ(service.requestCount(), c.serviceRequests);
+        EXPECT_EQ(service.lastRequest().path, c.lastPath);
+        EXPECT_EQ(service.lastRequest().header("Authorization"),
+                  "Basic " + ("Dramel:" + password).toUtf8().toBase64());
+        if (!c.refused) {
+            EXPECT_EQ(result.kind, Kind::Path);
+            EXPECT_EQ(result.path, QStringLiteral("C:\\DESTINO.FDB"));
+            EXPECT_EQ(result.failure, QString());
+        } else {
+            EXPECT_EQ(result.kind, Kind::TransportFailure);
+            EXPECT_EQ(result.failure,
+                      QStringLiteral("Não foi possível acessar o serviço de busca da conexão do servidor em "
+                                     "%1/ConexaoServidor: o serviço respondeu com um redirecionamento para outro "
+                                     "endereço (%2), que não é seguido para não enviar as credenciais a ele. O "
+                                     "endereço é a configuração [ConexaoServidor] BaseUrl do arquivo assistente.ini.")
+                          .arg(service.url(), address(c.refused)));
+        }
+    }
+}
 
 // A body is read up to the limit and refused past it, so a runaway or hostile
 // service cannot fill the workstation's memory.

@@ -17,6 +17,10 @@ QByteArray reasonPhrase(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 401: return "Unauthorized";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
@@ -81,6 +85,11 @@ void LoopbackHttpServer::respond(int status, const QByteArray& contentType, cons
     m_contentType = contentType;
     m_body = body;
     m_mode = Mode::Answer;
+}
+
+void LoopbackHttpServer::redirect(const QByteArray& path, int status, const QByteArray& location)
+{
+    m_redirects.insert(path, {status, location});
 }
 
 void LoopbackHttpServer::neverAnswer()
@@ -150,12 +159,21 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket)
         socket->disconnectFromHost();
         return;
     }
-    QByteArray answer = "HTTP/1.1 " + QByteArray::number(m_status) + ' ' + reasonPhrase(m_status) + "\r\n";
-    if (!m_contentType.isEmpty())
-        answer += "Content-Type: " + m_contentType + "\r\n";
-    answer += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n";
+    int status = m_status;
+    QByteArray headers;
+    QByteArray body;
+    if (const auto redirect = m_redirects.constFind(request.path); redirect != m_redirects.cend()) {
+        status = redirect->first;
+        headers = "Location: " + redirect->second + "\r\n";
+    } else {
+        if (!m_contentType.isEmpty())
+            headers = "Content-Type: " + m_contentType + "\r\n";
+        body = m_body;
+    }
+    QByteArray answer = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n" + headers;
+    answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     answer += "Connection: close\r\n\r\n";
-    answer += m_body;
+    answer += body;
     socket->write(answer);
     socket->disconnectFromHost();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -37,6 +38,9 @@ public:
     quint16 port() const;
 
     void respond(int status, const QByteArray& contentType, const QByteArray& body);
+    // Requests for `path` get `status` with `location` as the Location
+    // header; the other paths keep the answer of respond().
+    void redirect(const QByteArray& path, int status, const QByteArray& location);
     // Requests are read and recorded but never answered.
     void neverAnswer();
     // Requests are read and recorded, then the connection is reset.
@@ -59,6 +63,7 @@ private:
     QByteArray m_body = "{}";
     enum class Mode { Answer, Silent, HangUp, Close };
     Mode m_mode = Mode::Answer;
+    QHash<QByteArray, QPair<int, QByteArray>> m_redirects;
     int m_requestCount = 0;
     Request m_last;
 };
