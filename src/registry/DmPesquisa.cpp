@@ -10,6 +10,7 @@
 #include "registry/BuscaCadastro.h"
 #include "registry/DocumentoPesquisa.h"
 #include "registry/SqlPesquisa.h"
+#include "registry/TextoPesquisado.h"
 #include "ui/ErrorHandler.h"
 
 #include <optional>
@@ -263,18 +264,13 @@ QString atividade(const QString& coluna, const QString& vAtivo)
 
 // The column condition of a pattern search: "Q" contains, "I" starts with;
 // the typed text is matched as written, its wildcards included.
-bool condicaoPadrao(Consulta& consulta, const QString& coluna, const QString& vTipo, const QString& vConteudo)
+bool porPadrao(Consulta& consulta, const QString& coluna, const QString& vTipo, const QString& vConteudo)
 {
     const bool contem = vTipo == QLatin1String("Q");
     if (!contem && vTipo != QLatin1String("I"))
         return false;
-    QString literal = vConteudo;
-    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    consulta.condicao(coluna + QStringLiteral(" like ") + texto("CONTEUDO") + QStringLiteral(" escape '\\'"));
-    consulta.parametro(QStringLiteral("CONTEUDO"),
-                       (contem ? QStringLiteral("%") : QString()) + literal + QStringLiteral("%"));
+    consulta.condicao(condicaoPadrao(coluna, QStringLiteral("CONTEUDO")));
+    consulta.parametro(QStringLiteral("CONTEUDO"), valorPadrao(vConteudo, contem ? Trecho::Contem : Trecho::Inicio));
     return true;
 }
 
@@ -369,7 +365,7 @@ void TdmPesquisa::PesqCadGeral(const QString& vCampo, const QString& vConteudo, 
             tipo();
         } else {
             const QString coluna = colunaDoCampo(connection(), QStringLiteral("CADASTRO"), vCampo);
-            if (condicaoPadrao(consulta, coluna, vTipo, vConteudo))
+            if (porPadrao(consulta, coluna, vTipo, vConteudo))
                 tipo();
             consulta.ordem = coluna;
         }
@@ -408,7 +404,7 @@ void TdmPesquisa::PesqCadProduto(const QString& vCampo, const QString& vConteudo
                 consulta.condicao(coluna + QStringLiteral(" = ") + texto("CONTEUDO"));
                 consulta.parametro(QStringLiteral("CONTEUDO"), vConteudo);
             } else {
-                condicaoPadrao(consulta, coluna, vTipo, vConteudo);
+                porPadrao(consulta, coluna, vTipo, vConteudo);
             }
         }
 
