@@ -4,7 +4,17 @@
 
 #include <QString>
 
-// What the user typed into a search, as a statement parameter.
+// What the user typed into a search, as a statement parameter. No text column
+// a search reaches is wider than kMaiorTextoPesquisado characters, so a longer
+// text can be in no row: its value is NULL, which matches none, where the
+// database would refuse it as longer than the parameter. The parameters are
+// declared wide enough for any shorter text, escaped or not.
+
+inline constexpr int kMaiorTextoPesquisado = 1000;
+
+// A typed text compared as a whole: the parameter `nome` and its value.
+QString parametroTexto(const QString& nome);
+DbValue valorTexto(const QString& digitado);
 
 // Where a pattern may find the typed text in the column.
 enum class Trecho { Contem, Inicio };

@@ -266,8 +266,9 @@ TEST_F(SqlPesquisaTest, OrderSearchMatchesNumberNameOrCodeInUpperCase)
 }
 
 // A %, _ or \ the user types is a character to find, not a wildcard, in every
-// "contains" search of the catalogue; the order search's code part too.
-TEST_F(SqlPesquisaTest, TypedWildcardsMatchOnlyTextsThatHoldThem)
+// "contains" search of the catalogue; the order search's code part too. A text
+// longer than any column finds nothing, escaped to twice its length or not.
+TEST_F(SqlPesquisaTest, TypedTextIsFoundOnlyWhereItIsWritten)
 {
     const QStringList textos = {"50% OFF", "A_B", "C\\D", "AXB", "COMUM"};
     QString script;
@@ -303,7 +304,7 @@ TEST_F(SqlPesquisaTest, TypedWildcardsMatchOnlyTextsThatHoldThem)
     };
     const struct
     {
-        const char* typed;
+        QString typed;
         QStringList found;
     } cases[] = {
         {"%", {"50% OFF"}},
@@ -312,12 +313,15 @@ TEST_F(SqlPesquisaTest, TypedWildcardsMatchOnlyTextsThatHoldThem)
         {"A_B", {"A_B"}},
         {"\\", {"C\\D"}},
         {"\\D", {"C\\D"}},
+        {QString(1500, 'A'), {}},
+        {QString(1000, '%'), {}},
     };
     for (const Busca& busca : buscas) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(busca.name) + " [" + c.typed + "]");
+            SCOPED_TRACE(std::string(busca.name) + " [" + c.typed.left(10).toStdString() + "] of "
+                         + std::to_string(c.typed.size()));
             QStringList found;
-            EXPECT_NO_THROW(found = read(busca.build(pesquisa, QString::fromUtf8(c.typed)), busca.field));
+            EXPECT_NO_THROW(found = read(busca.build(pesquisa, c.typed), busca.field));
             found.sort();
             EXPECT_EQ(found, c.found);
         }
