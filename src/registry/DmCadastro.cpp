@@ -164,10 +164,13 @@ const OtherList kOtherLists[] = {
      "select ID, CODIGO, DESCRICAO, UNIDADE, PC_CUSTO, PRECO, ORIGEM, TRIB_ICMS, CFOP, CFOPSAT, TRIB_ICMS_SAT, NCM "
      "from PRODUTO",
      nullptr, nullptr},
+    // Codes are unique only per product kind: an item shows one active product
+    // of its code, so products sharing it do not list the item twice.
     {&TdmCadastro::cdsTabPrecoProd,
      "select a.ID, a.ID_TABPRECO, a.NOME_TAB, a.COD_PRO, a.PRECO, b.DESCRICAO, a.EMBALADO, b.SEQUENCIA, a.PC_OFERTA, "
-     "b.ATIVO from PRECOPROD a inner join PRODUTO b on a.COD_PRO = b.CODIGO "
-     "where a.ID_TABPRECO = :ID_TABPRECO and b.ATIVO = 'S' order by b.SEQUENCIA",
+     "b.ATIVO from PRECOPROD a inner join PRODUTO b on b.ID = (select min(p.ID) from PRODUTO p "
+     "where p.CODIGO = a.COD_PRO and p.ATIVO = 'S') "
+     "where a.ID_TABPRECO = :ID_TABPRECO order by b.SEQUENCIA",
      "PRECOPROD", nullptr},
     {&TdmCadastro::cdsConfigMenu,
      "select ID, NOMECAMPO, DESCRICAO, VERSAOA, VERSAOB, VERSAOC, VERSAOD, VERSAOCUSTOM, TELA from MENUCONFIG "

@@ -10,6 +10,7 @@
 #include "registry/BuscaCadastro.h"
 #include "registry/DocumentoPesquisa.h"
 #include "registry/SqlPesquisa.h"
+#include "registry/TextoPesquisado.h"
 #include "ui/ErrorHandler.h"
 
 #include <optional>
@@ -246,14 +247,6 @@ struct Consulta
     }
 };
 
-// A typed text wide enough for what is compared with it: described with the
-// column's width, a longer text would make the statement fail instead of
-// matching nothing.
-QString texto(const char* nome)
-{
-    return QStringLiteral("cast(:%1 as varchar(1000))").arg(QLatin1String(nome));
-}
-
 // The activity rule both searches share: "S" shows all but the rows searches
 // never show, anything else the active rows only.
 QString atividade(const QString& coluna, const QString& vAtivo)
@@ -263,18 +256,13 @@ QString atividade(const QString& coluna, const QString& vAtivo)
 
 // The column condition of a pattern search: "Q" contains, "I" starts with;
 // the typed text is matched as written, its wildcards included.
-bool condicaoPadrao(Consulta& consulta, const QString& coluna, const QString& vTipo, const QString& vConteudo)
+bool porPadrao(Consulta& consulta, const QString& coluna, const QString& vTipo, const QString& vConteudo)
 {
     const bool contem = vTipo == QLatin1String("Q");
     if (!contem && vTipo != QLatin1String("I"))
         return false;
-    QString literal = vConteudo;
-    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    consulta.condicao(coluna + QStringLiteral(" like ") + texto("CONTEUDO") + QStringLiteral(" escape '\\'"));
-    consulta.parametro(QStringLiteral("CONTEUDO"),
-                       (contem ? QStringLiteral("%") : QString()) + literal + QStringLiteral("%"));
+    consulta.condicao(condicaoPadrao(coluna, QStringLiteral("CONTEUDO")));
+    consulta.parametro(QStringLiteral("CONTEUDO"), valorPadrao(vConteudo, contem ? Trecho::Contem : Trecho::Inicio));
     return true;
 }
 
@@ -340,7 +328,7 @@ void TdmPesquisa::PesqCadGeral(const QString& vCampo, const QString& vConteudo, 
     const auto tipo = [&] {
         if (vRegistro.isEmpty() || vRegistro == QLatin1String("TODOS"))
             return;
-        consulta.condicao(QStringLiteral("TIPO = ") + texto("TIPO"));
+        consulta.condicao(QStringLiteral("TIPO = ") + parametroTexto(QStringLiteral("TIPO")));
         consulta.parametro(QStringLiteral("TIPO"), vRegistro.left(2));
     };
 
@@ -354,7 +342,7 @@ void TdmPesquisa::PesqCadGeral(const QString& vCampo, const QString& vConteudo, 
                 sharedMessages().warning(QStringLiteral("CNPJ / CPF informado não é válido. Verifque."));
                 return;
             }
-            consulta.condicao(QStringLiteral("CNPJ = ") + texto("CNPJ"));
+            consulta.condicao(QStringLiteral("CNPJ = ") + parametroTexto(QStringLiteral("CNPJ")));
             consulta.parametro(QStringLiteral("CNPJ"), *documento);
             tipo();
         } else if (vCampo == QLatin1String("Telefone")) {
@@ -364,12 +352,12 @@ void TdmPesquisa::PesqCadGeral(const QString& vCampo, const QString& vConteudo, 
                     QStringLiteral("O número do telefone informado não é válido. Lembre-se de informar o DDD."));
                 return;
             }
-            consulta.condicao(QStringLiteral("TELEFONE = ") + texto("TELEFONE"));
+            consulta.condicao(QStringLiteral("TELEFONE = ") + parametroTexto(QStringLiteral("TELEFONE")));
             consulta.parametro(QStringLiteral("TELEFONE"), *telefone);
             tipo();
         } else {
             const QString coluna = colunaDoCampo(connection(), QStringLiteral("CADASTRO"), vCampo);
-            if (condicaoPadrao(consulta, coluna, vTipo, vConteudo))
+            if (porPadrao(consulta, coluna, vTipo, vConteudo))
                 tipo();
             consulta.ordem = coluna;
         }
@@ -386,12 +374,14 @@ void TdmPesquisa::PesqCadProduto(const QString& vCampo, const QString& vConteudo
     if (vFabricante != QLatin1String("N")) {
         // The part number leads to one product, whatever its activity or kind.
         abre(cdsBuscaFabProd, {QStringLiteral("select ID, COD_PRO, NOME_PRO, PRECO, MARCA, NUMERO, SALDO, CUSTO "
-                                              "from FABRICANTES where NUMERO = ") + texto("NUMERO"),
-                               {{QStringLiteral("NUMERO"), vConteudo}}});
+                                              "from FABRICANTES where NUMERO = ")
+                                   + parametroTexto(QStringLiteral("NUMERO")),
+                               {{QStringLiteral("NUMERO"), valorTexto(vConteudo)}}});
         cdsBuscaFabProd.first();
         const QString codigo = cdsBuscaFabProd.isEmpty() ? QString() : cdsBuscaFabProd.text(QStringLiteral("COD_PRO"));
-        abre(cdsPesqCadPro, {kProdutoPorFabricante + QStringLiteral(" where CODIGO = ") + texto("CODIGO"),
-                             {{QStringLiteral("CODIGO"), codigo}}});
+        abre(cdsPesqCadPro,
+             {kProdutoPorFabricante + QStringLiteral(" where CODIGO = ") + parametroTexto(QStringLiteral("CODIGO")),
+              {{QStringLiteral("CODIGO"), codigo}}});
         return;
     }
 
@@ -405,10 +395,10 @@ void TdmPesquisa::PesqCadProduto(const QString& vCampo, const QString& vConteudo
         if (campoInformado) {
             coluna = colunaDoCampo(connection(), QStringLiteral("PRODUTO"), vCampo);
             if (vIncremento != QLatin1String("S")) {
-                consulta.condicao(coluna + QStringLiteral(" = ") + texto("CONTEUDO"));
-                consulta.parametro(QStringLiteral("CONTEUDO"), vConteudo);
+                consulta.condicao(coluna + QStringLiteral(" = ") + parametroTexto(QStringLiteral("CONTEUDO")));
+                consulta.parametro(QStringLiteral("CONTEUDO"), valorTexto(vConteudo));
             } else {
-                condicaoPadrao(consulta, coluna, vTipo, vConteudo);
+                porPadrao(consulta, coluna, vTipo, vConteudo);
             }
         }
 

@@ -1,4 +1,5 @@
 #include "registry/SqlPesquisa.h"
+#include "registry/TextoPesquisado.h"
 
 #include "business/AsciiCase.h"
 
@@ -337,8 +338,8 @@ SqlComParametros tSqlPesquisa::SqlPesqMarcas(const QString& vCod, const QString&
         s.parametros.emplace_back("ID", codigo(vCod));
     }
     if (!vMarca.isEmpty()) {
-        s.sql += " AND DESCRICAO LIKE '%' || " + texto("MARCA") + " || '%'";
-        s.parametros.emplace_back("MARCA", vMarca);
+        s.sql += " AND " + condicaoPadrao("DESCRICAO", "MARCA");
+        s.parametros.emplace_back("MARCA", valorPadrao(vMarca, Trecho::Contem));
     }
     return stored(std::move(s));
 }
@@ -362,8 +363,8 @@ SqlComParametros tSqlPesquisa::SQlPesqPedidoOS(const QString& vNome, const QStri
                        "WHERE ORDEMSERVICO.DATA_EMI BETWEEN :DATAINI AND :DATAFIM",
                        {{"DATAINI", vDataIni}, {"DATAFIM", vDataFim}}};
     if (!vNome.isEmpty()) {
-        s.sql += " AND CADASTRO.NOME LIKE '%' || " + texto("NOME") + " || '%'";
-        s.parametros.emplace_back("NOME", vNome);
+        s.sql += " AND " + condicaoPadrao("CADASTRO.NOME", "NOME");
+        s.parametros.emplace_back("NOME", valorPadrao(vNome, Trecho::Contem));
     }
     if (!vNumPed.isEmpty()) {
         s.sql += " AND ORDEMSERVICO.NR_PEDIDO = " + texto("NUMPED");
@@ -387,11 +388,12 @@ SqlComParametros tSqlPesquisa::SQLPesqPedidoParam(const QString& vParam, const Q
     if (!vParam.isEmpty()) {
         // Only a to z are raised: accented letters stay as typed.
         const QString p = asciiUpper(vParam);
-        // COD_CLI is a number: it is matched by its digits as text.
-        const QString param = texto("PARAM");
-        s.sql += " AND (PEDIDO.NR_PEDIDO LIKE '%' || " + param + " || '%' OR PEDIDO.NOM_CLI LIKE '%' || " + param
-                 + " || '%' OR CAST(PEDIDO.COD_CLI AS VARCHAR(20)) STARTING WITH " + param + ")";
-        s.parametros.emplace_back("PARAM", p);
+        // COD_CLI is a number: its digits as text start with what was typed.
+        s.sql += " AND (" + condicaoPadrao("PEDIDO.NR_PEDIDO", "PARAM") + " OR "
+                 + condicaoPadrao("PEDIDO.NOM_CLI", "PARAM") + " OR "
+                 + condicaoPadrao("CAST(PEDIDO.COD_CLI AS VARCHAR(20))", "CODCLI") + ")";
+        s.parametros.emplace_back("PARAM", valorPadrao(p, Trecho::Contem));
+        s.parametros.emplace_back("CODCLI", valorPadrao(p, Trecho::Inicio));
     }
     return stored(std::move(s));
 }

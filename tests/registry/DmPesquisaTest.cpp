@@ -359,6 +359,64 @@ TEST_F(DmPesquisaTest, AStatementThatFailsWarnsWithTheDatabasesTextAndClosesTheL
     EXPECT_FALSE(pesquisa.cdsPesqCadastro.active());
 }
 
+// A text longer than any column can be in no row: the searches find nothing
+// and say nothing, also when escaping doubles it. A text as wide as its column
+// is still found, up to the widest column a search reaches.
+TEST_F(DmPesquisaTest, TextLongerThanAnyColumnFindsNothingQuietly)
+{
+    conexao.FBConnection.execute(QStringLiteral("ALTER TABLE CADASTRO ALTER OBS TYPE VARCHAR(1000)"));
+    conexao.FBConnection.execute(QStringLiteral("INSERT INTO PESQUISAS (ID, TABELA, NOMECAMPO, CAMPO) "
+                                                "VALUES (9, 'CADASTRO', 'Observação', 'OBS')"));
+    const QString nome = QString(99, QLatin1Char('N')) + QLatin1Char('Z');  // NOME is VARCHAR(100)
+    const QString obs = QString(999, QLatin1Char('O')) + QLatin1Char('Z');
+    conexao.FBConnection.execute(
+        QStringLiteral("INSERT INTO CADASTRO (CODCAD, NOME, FANTASIA, TIPO, ATIVO, OBS) VALUES (7, ?, 'LONGA', 'CL', 'S', ?)"),
+        {nome, obs});
+    const QString longo(1500, QLatin1Char('A'));
+
+    const auto cadastro = [this](const QString& campo, const QString& texto, const char* tipo) {
+        return [=, this] {
+            pesquisa.PesqCadGeral(campo, texto, QStringLiteral("S"), QStringLiteral("TODOS"), QLatin1String(tipo));
+            return &pesquisa.cdsPesqCadastro;
+        };
+    };
+    const auto produto = [this](const QString& texto, const char* incremento, const char* fabricante) {
+        return [=, this] {
+            pesquisa.PesqCadProduto(QStringLiteral("Descrição"), texto, QStringLiteral("S"), QLatin1String(incremento),
+                                    QStringLiteral("Q"), QLatin1String(fabricante));
+            return &pesquisa.cdsPesqCadPro;
+        };
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<CachedDataSet*()> search;
+        QStringList found;  // CODCAD or CODIGO
+    };
+    const std::vector<Case> cases = {
+        {"name contains 1500", cadastro(QStringLiteral("Nome"), longo, "Q"), {}},
+        {"name starts with 1500", cadastro(QStringLiteral("Nome"), longo, "I"), {}},
+        {"name contains 1000 escaped %", cadastro(QStringLiteral("Nome"), QString(1000, QLatin1Char('%')), "Q"), {}},
+        {"description is 1500", produto(longo, "N", "N"), {}},
+        {"description contains 1500", produto(longo, "S", "N"), {}},
+        {"part number is 1500", produto(longo, "N", "S"), {}},
+        {"name contains its full width", cadastro(QStringLiteral("Nome"), nome, "Q"), {"7"}},
+        {"name starts with its full width", cadastro(QStringLiteral("Nome"), nome, "I"), {"7"}},
+        {"widest column contains its full width", cadastro(QStringLiteral("Observação"), obs, "Q"), {"7"}},
+        {"widest column starts with its full width", cadastro(QStringLiteral("Observação"), obs, "I"), {"7"}},
+        {"one more than the widest column", cadastro(QStringLiteral("Observação"), obs + QLatin1Char('Z'), "Q"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = messages.messages().size();
+        CachedDataSet* list = nullptr;
+        EXPECT_NO_THROW(list = c.search());
+        const QString chave = list == &pesquisa.cdsPesqCadastro ? QStringLiteral("CODCAD") : QStringLiteral("CODIGO");
+        EXPECT_EQ(list && list->active() ? column(*list, chave) : QStringList{QStringLiteral("<fechada>")}, c.found);
+        EXPECT_EQ(messages.messages().size(), before);
+    }
+}
+
 // --- product search ---------------------------------------------------------
 
 struct Produto

@@ -345,6 +345,25 @@ TEST_F(PrecosTest, MovingToATableShowsItsPartiesAndItemsAndCountersFollowRecount
     EXPECT_TRUE(messages.messages().empty());
 }
 
+// Codes are unique only per product kind: an item whose code an active
+// service also has, or an inactive raw material, is still listed once.
+TEST_F(PrecosTest, ItemWhoseCodeOtherProductsShareIsListedOnce)
+{
+    exec(QStringLiteral("INSERT INTO PRODUTO (ID, CODIGO, DESCRICAO, TIPO_PROD, ATIVO, SEQUENCIA, COD_GRUPO, PRECO) "
+                        "VALUES (6, '000002', 'MONTAGEM', 'SV', 'S', 9, '01', 1)"));
+    exec(QStringLiteral("INSERT INTO PRODUTO (ID, CODIGO, DESCRICAO, TIPO_PROD, ATIVO, SEQUENCIA, COD_GRUPO, PRECO) "
+                        "VALUES (7, '000003', 'CASCA', 'MP', 'N', 0, '01', 1)"));
+
+    selecionaTabela(1);
+    CachedDataSet& itens = cadastro.cdsTabPrecoProd;
+    EXPECT_EQ(column(itens, QStringLiteral("ID")), (QStringList{"2", "1", "3"}));
+    EXPECT_EQ(column(itens, QStringLiteral("DESCRICAO")), (QStringList{"FEIJAO", "ARROZ", "MILHO"}));
+    cadastro.FTotaisTabPreco();
+    EXPECT_EQ(cadastro.xQtdeProd, 3);
+    EXPECT_EQ(cadastro.xQtdeOferta, 1);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 TEST_F(PrecosTest, ValidatedOfferPricesMoveTheOfferCounter)
 {
     selecionaTabela(1);

@@ -3,6 +3,7 @@
 #include "data/CachedDataSet.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "support/QStringPrinter.h"
 #include "support/StatusRecorder.h"
 #include "support/TempDatabase.h"
 
@@ -256,12 +257,75 @@ TEST_F(SqlPesquisaTest, OrderSearchMatchesNumberNameOrCodeInUpperCase)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.param);
         const SqlComParametros s = pesquisa.SQLPesqPedidoParam(c.param, ini, fim);
-        EXPECT_EQ(s.parametros.size(), *c.param ? 3u : 2u);
+        EXPECT_EQ(s.parametros.size(), *c.param ? 4u : 2u);
         QStringList integs = read(s, "NR_INTEG");
         integs.sort();
         EXPECT_EQ(integs, c.integs);
     }
-    EXPECT_EQ(pesquisa.SQLPesqPedidoParam("ab12", ini, fim).parametros.back().second.toText(), QStringLiteral("AB12"));
+    EXPECT_EQ(pesquisa.SQLPesqPedidoParam("ab12", ini, fim).parametros.at(2).second.toText(), QStringLiteral("%AB12%"));
+}
+
+// A %, _ or \ the user types is a character to find, not a wildcard, in every
+// "contains" search of the catalogue; the order search's code part too. A text
+// longer than any column finds nothing, escaped to twice its length or not.
+TEST_F(SqlPesquisaTest, TypedTextIsFoundOnlyWhereItIsWritten)
+{
+    const QStringList textos = {"50% OFF", "A_B", "C\\D", "AXB", "COMUM"};
+    QString script;
+    for (int i = 0; i < textos.size(); ++i) {
+        const QString n = QString::number(i + 1);
+        const QString texto = "'" + textos[i] + "'";
+        script += "INSERT INTO MARCAS (ID, DESCRICAO) VALUES (" + n + ", " + texto + ");"
+                  "INSERT INTO CADASTRO (CODCAD, NOME) VALUES (" + n + ", " + texto + ");"
+                  "INSERT INTO ORDEMSERVICO (NR_INTEG, COD_CLI, DATA_EMI) VALUES ('" + n + "', " + n + ", '2024-03-01');"
+                  // The order's number in March, its customer's name in April.
+                  "INSERT INTO PEDIDO (NR_INTEG, NR_PEDIDO, COD_CLI, NOM_CLI, DATA_EMI) VALUES ('M" + n + "', " + texto
+                  + ", 7, 'ZE', '2024-03-01');"
+                  "INSERT INTO PEDIDO (NR_INTEG, NR_PEDIDO, COD_CLI, NOM_CLI, DATA_EMI) VALUES ('A" + n + "', '" + n
+                  + "', 7, " + texto + ", '2024-04-01');";
+    }
+    db.runScript(script);
+
+    const QDate marco(2024, 3, 1), abril(2024, 4, 1);
+    struct Busca
+    {
+        const char* name;
+        std::function<SqlComParametros(tSqlPesquisa&, const QString&)> build;
+        const char* field;
+    };
+    const std::vector<Busca> buscas = {
+        {"SqlPesqMarcas", [](tSqlPesquisa& p, const QString& t) { return p.SqlPesqMarcas("", t); }, "DESCRICAO"},
+        {"SQlPesqPedidoOS", [=](tSqlPesquisa& p, const QString& t) { return p.SQlPesqPedidoOS(t, "", "", marco, marco); },
+         "NOME"},
+        {"SQLPesqPedidoParam number",
+         [=](tSqlPesquisa& p, const QString& t) { return p.SQLPesqPedidoParam(t, marco, marco); }, "NR_PEDIDO"},
+        {"SQLPesqPedidoParam name",
+         [=](tSqlPesquisa& p, const QString& t) { return p.SQLPesqPedidoParam(t, abril, abril); }, "NOM_CLI"},
+    };
+    const struct
+    {
+        QString typed;
+        QStringList found;
+    } cases[] = {
+        {"%", {"50% OFF"}},
+        {"0% O", {"50% OFF"}},
+        {"_", {"A_B"}},
+        {"A_B", {"A_B"}},
+        {"\\", {"C\\D"}},
+        {"\\D", {"C\\D"}},
+        {QString(1500, 'A'), {}},
+        {QString(1000, '%'), {}},
+    };
+    for (const Busca& busca : buscas) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(busca.name) + " [" + c.typed.left(10).toStdString() + "] of "
+                         + std::to_string(c.typed.size()));
+            QStringList found;
+            EXPECT_NO_THROW(found = read(busca.build(pesquisa, c.typed), busca.field));
+            found.sort();
+            EXPECT_EQ(found, c.found);
+        }
+    }
 }
 
 TEST_F(SqlPesquisaTest, SlipRangeComparesDocumentsAsTexts)
