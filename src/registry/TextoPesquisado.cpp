@@ -1,5 +1,7 @@
 #include "registry/TextoPesquisado.h"
 
+#include "data/Win1252.h"
+
 namespace {
 
 // Escaping can double a text, and the wildcards add two characters.
@@ -12,9 +14,11 @@ QString parametro(const QString& nome, int largura)
     return QStringLiteral("cast(:%1 as varchar(%2))").arg(nome).arg(largura);
 }
 
+// A text longer than any column, or with a character the database's code
+// page lacks, can be in no row; sent, the second would be refused.
 bool cabe(const QString& digitado)
 {
-    return digitado.size() <= kMaiorTextoPesquisado;
+    return digitado.size() <= kMaiorTextoPesquisado && win1252::canEncode(digitado);
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 
 // What the user typed into a search, as a statement parameter. No text column
 // a search reaches is wider than kMaiorTextoPesquisado characters, so a longer
-// text can be in no row: its value is NULL, which matches none, where the
-// database would refuse it as longer than the parameter. The parameters are
+// text can be in no row, nor can one with a character the database's code
+// page lacks: its value is NULL, which matches none, where the database would
+// refuse it. The parameters are
 // declared wide enough for any shorter text, escaped or not.
 
 inline constexpr int kMaiorTextoPesquisado = 1000;

@@ -362,7 +362,7 @@ TEST_F(DmPesquisaTest, AStatementThatFailsWarnsWithTheDatabasesTextAndClosesTheL
 // A text longer than any column can be in no row: the searches find nothing
 // and say nothing, also when escaping doubles it. A text as wide as its column
 // is still found, up to the widest column a search reaches.
-TEST_F(DmPesquisaTest, TextLongerThanAnyColumnFindsNothingQuietly)
+TEST_F(DmPesquisaTest, TextNoRowCanHoldFindsNothingQuietly)
 {
     conexao.FBConnection.execute(QStringLiteral("ALTER TABLE CADASTRO ALTER OBS TYPE VARCHAR(1000)"));
     conexao.FBConnection.execute(QStringLiteral("INSERT INTO PESQUISAS (ID, TABELA, NOMECAMPO, CAMPO) "
@@ -405,6 +405,9 @@ TEST_F(DmPesquisaTest, TextLongerThanAnyColumnFindsNothingQuietly)
         {"widest column contains its full width", cadastro(QStringLiteral("Observação"), obs, "Q"), {"7"}},
         {"widest column starts with its full width", cadastro(QStringLiteral("Observação"), obs, "I"), {"7"}},
         {"one more than the widest column", cadastro(QStringLiteral("Observação"), obs + QLatin1Char('Z'), "Q"), {}},
+        // Nor can a character the database's code page lacks be in any row.
+        {"name contains a character the database lacks", cadastro(QStringLiteral("Nome"), QStringLiteral("NZ中"), "Q"), {}},
+        {"description is a character the database lacks", produto(QStringLiteral("ł"), "N", "N"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
