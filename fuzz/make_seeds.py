@@ -131,7 +131,8 @@ seed("xlsx", "formatos", as_parts(parts(styles=STYLES.replace("dd/mm/yyyy hh:mm"
 seed("xlsx", "bomba.zip", as_zip(parts(sheet="<worksheet><sheetData>" + " " * (20 * 1024 * 1024) + "</sheetData></worksheet>")))
 for fixture in ("entidades.xlsx", "formatos.xlsx", "manual_1904.xlsx", "indice_estilo.xlsx", "indice_texto.xlsx",
                 "linha_enorme.xlsx", "referencia.xlsx", "sem_abas.xlsx", "tamanho_falso.xlsx", "truncada.xlsx",
-                "xml_quebrado.xlsx", "texto.xlsx"):
+                "xml_quebrado.xlsx", "texto.xlsx", "textos_repetidos.xlsx", "estilos_repetidos.xlsx",
+                "estilos_duplos.xlsx", "parte_dupla.xlsx"):
     shutil.copy(os.path.join(FIXTURES, fixture), os.path.join(HERE, "corpus", "xlsx", fixture))
 
 # ---------------------------------------------------------------- .xls

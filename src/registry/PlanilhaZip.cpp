@@ -48,11 +48,16 @@ bool PacoteZip::contem(const QString& parte) const
     return zip_name_locate(m_zip, parte.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
 }
 
-QByteArray PacoteZip::ler(const QString& parte) const
+QByteArray PacoteZip::ler(const QString& parte)
 {
     const zip_int64_t index = zip_name_locate(m_zip, parte.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0)
         throw planilhaDanificada(m_caminho, QStringLiteral("falta a parte %1").arg(parte));
+    // A workbook gives each part one role; a part named for a second one
+    // would be unpacked and parsed again.
+    if (m_lidas.contains(index))
+        throw planilhaDanificada(m_caminho, QStringLiteral("a parte %1 é referenciada mais de uma vez").arg(parte));
+    m_lidas.insert(index);
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 struct zip;
 
-// The parts of a .xlsx package, each read whole but never past
+// The parts of a .xlsx package, each read whole and at most once, never past
 // limites_planilha::Bytes, whatever size the package declares for it.
 class PacoteZip
 {
@@ -18,10 +19,12 @@ public:
 
     // Part names ignore case, as the package format wants.
     bool contem(const QString& parte) const;
-    // Throws PlanilhaError when the part is missing, damaged or too big.
-    QByteArray ler(const QString& parte) const;
+    // Throws PlanilhaError when the part is missing, damaged, too big or was
+    // read before.
+    QByteArray ler(const QString& parte);
 
 private:
     QString m_caminho;
     struct zip* m_zip = nullptr;
+    QSet<qint64> m_lidas;  // by index, so spellings of one name count once
 };
