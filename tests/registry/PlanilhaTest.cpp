@@ -131,7 +131,7 @@ TEST(PlanilhaTest, RefusesWhatItCannotReadWithAMessage)
         {fixture("linha_enorme.xlsx"), "a linha 99999999999 não existe"},
         {fixture("sem_abas.xlsx"), "não tem nenhuma aba de dados"},
         {fixture("descompacta_demais.xlsx"), "grande demais para ser lida: xl/worksheets/dados.xml passa de 16 MB"},
-        {fixture("tamanho_falso.xlsx"), "grande demais para ser lida: xl/worksheets/dados.xml passa de 16 MB"},
+        {fixture("tamanho_falso.xlsx"), "grande demais para ser lida: descompactada, passa de 50 vezes o tamanho do arquivo"},
         {fixture("linhas_demais.xlsx"), "passa de 100000 linhas"},
         {huge("enorme.xlsx", "PK\x03\x04"), "grande demais para ser lida: o arquivo passa de 16 MB"},
         {huge("enorme.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), "grande demais para ser lida: o arquivo passa de 16 MB"},
@@ -154,6 +154,21 @@ TEST(PlanilhaTest, ReadsEachPartOfAPackageOnce)
     };
     for (const auto& [nome, motivo] : casos)
         expectRefused(fixture(nome), motivo);
+}
+
+// All the parts a package unpacks to, together, stay within a multiple of the
+// file's size, so a small file cannot take the machine's memory: the styles
+// part of 16 MB named 3,000 times by a 50 KB file, or two parts that each
+// fit alone. Workbooks as they come read as before.
+TEST(PlanilhaTest, UnpacksNoMoreThanAMultipleOfTheFileSize)
+{
+    for (const char* nome : {"estilos_3000_vezes.xlsx", "partes_somadas.xlsx"})
+        expectRefused(fixture(nome), "grande demais para ser lida: descompactada, passa de 50 vezes o tamanho do arquivo");
+
+    const DefaultLocale brazilian(DefaultLocale::brazilian());
+    EXPECT_EQ(lerPlanilha(fixture("cest.xlsx")).texto(4, 3),
+              QStringLiteral("Catalisadores em colmeia cerâmica ou metálica"));
+    EXPECT_EQ(lerPlanilha(fixture("manual_1904.xlsx")).texto(9, 4), QStringLiteral("16/03/2027"));
 }
 
 } // namespace
