@@ -3,7 +3,7 @@
 
 The seeds are committed; this documents how each was made and regenerates
 them. Inputs that once made a target fail are kept beside them (named
-regressao-*) and are not written here.
+regressao-*); those the fuzzer found are not written here.
 """
 import io
 import os
@@ -131,8 +131,13 @@ seed("xlsx", "formatos", as_parts(parts(styles=STYLES.replace("dd/mm/yyyy hh:mm"
 seed("xlsx", "bomba.zip", as_zip(parts(sheet="<worksheet><sheetData>" + " " * (20 * 1024 * 1024) + "</sheetData></worksheet>")))
 for fixture in ("entidades.xlsx", "formatos.xlsx", "manual_1904.xlsx", "indice_estilo.xlsx", "indice_texto.xlsx",
                 "linha_enorme.xlsx", "referencia.xlsx", "sem_abas.xlsx", "tamanho_falso.xlsx", "truncada.xlsx",
-                "xml_quebrado.xlsx", "texto.xlsx"):
+                "xml_quebrado.xlsx", "texto.xlsx", "textos_repetidos.xlsx", "estilos_repetidos.xlsx",
+                "estilos_duplos.xlsx", "parte_dupla.xlsx", "partes_somadas.xlsx"):
     shutil.copy(os.path.join(FIXTURES, fixture), os.path.join(HERE, "corpus", "xlsx", fixture))
+# 50 KB whose relationships name a 16 MB styles part 3,000 times: the reader
+# once parsed and kept every copy until memory ran out.
+shutil.copy(os.path.join(FIXTURES, "estilos_3000_vezes.xlsx"),
+            os.path.join(HERE, "corpus", "xlsx", "regressao-estilos-3000-vezes.xlsx"))
 
 # ---------------------------------------------------------------- .xls
 for fixture in ("municipios.xls", "truncada.xls"):

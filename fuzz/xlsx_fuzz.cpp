@@ -3,9 +3,11 @@
 // sizes) are tried as they are; any other input lists the package's parts,
 // each after a line "@@ <part name>", and is stored into a zip here, so the
 // fuzzer works on the XML instead of on checksums. The reader reads the file
-// or refuses it with a message; nothing else.
+// or refuses it with a message; nothing else, and within memory in proportion
+// to the input.
 #include "FuzzCheck.h"
 #include "FuzzFile.h"
+#include "FuzzMemory.h"
 #include "LerPlanilha.h"
 
 #include <QList>
@@ -71,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input = fuzzBytes(data, size);
     const QList<Parte> lista = input.startsWith("PK") ? QList<Parte>() : partes(input);
     const QString caminho = input.startsWith("PK") ? fuzzFile(QStringLiteral("planilha.xlsx"), input) : pacote(lista);
+    const FuzzMemoryWatch memoria;
     lerOuRecusar(caminho);
+    // The reader unpacks at most 50 times the file and its XML trees take
+    // some 20 times what they parse: twice that is past any sound reading.
+    memoria.check(size, 2000);
     return 0;
 }

@@ -13,6 +13,14 @@ PlanilhaError planilhaGrandeDemais(const QString& caminho, const QString& parte)
                              .arg(limites_planilha::Bytes / (1024 * 1024)));
 }
 
+PlanilhaError planilhaDescompactaDemais(const QString& caminho)
+{
+    return PlanilhaError(
+        QStringLiteral("A planilha %1 é grande demais para ser lida: descompactada, passa de %2 vezes o tamanho do arquivo.")
+            .arg(caminho)
+            .arg(limites_planilha::Descompactacao));
+}
+
 PlanilhaError planilhaLinhasDemais(const QString& caminho)
 {
     return PlanilhaError(QStringLiteral("A planilha %1 passa de %2 linhas; divida-a em arquivos menores.")

@@ -20,6 +20,12 @@ public:
 namespace limites_planilha {
 // Bytes of the file, and uncompressed bytes of one part of a .xlsx package.
 inline constexpr qint64 Bytes = 16 * 1024 * 1024;
+// Uncompressed bytes of all the parts read from one .xlsx package, as a
+// multiple of the file's size: worksheets pack some ten to one, a zip bomb a
+// thousand to one, and parsed XML takes up to twenty times its bytes. Any
+// file may unpack to DescompactadoMinimo.
+inline constexpr qint64 Descompactacao = 50;
+inline constexpr qint64 DescompactadoMinimo = 1024 * 1024;
 // The last row number that may hold a value.
 inline constexpr int Linhas = 100000;
 // Distinct texts of a .xlsx workbook.
@@ -29,6 +35,7 @@ inline constexpr int Textos = 1000000;
 // The readers' common refusals of the file at caminho.
 PlanilhaError planilhaDanificada(const QString& caminho, const QString& motivo);
 PlanilhaError planilhaGrandeDemais(const QString& caminho, const QString& parte);
+PlanilhaError planilhaDescompactaDemais(const QString& caminho);
 PlanilhaError planilhaLinhasDemais(const QString& caminho);
 PlanilhaError planilhaSemAbas(const QString& caminho);
 

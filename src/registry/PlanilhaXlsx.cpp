@@ -9,7 +9,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -113,16 +115,36 @@ public:
         });
         if (aba.isEmpty())
             throw planilhaSemAbas(m_caminho);
+        std::optional<QString> textos;
+        std::optional<QString> estilos;
         for (auto it = rels.cbegin(); it != rels.cend(); ++it) {
             if (it->first.endsWith(QLatin1String("/sharedStrings")))
-                lerTextos(it->second);
+                escolher(textos, it->second, QStringLiteral("textos compartilhados"));
             else if (it->first.endsWith(QLatin1String("/styles")))
-                lerEstilos(it->second);
+                escolher(estilos, it->second, QStringLiteral("estilos"));
         }
+        if (textos)
+            lerTextos(*textos);
+        if (estilos)
+            lerEstilos(*estilos);
         return lerAba(aba);
     }
 
 private:
+    // A workbook has one part of each kind. Naming it again, in any spelling
+    // the package resolves to it, is harmless; a second part would make the
+    // indices into them ambiguous.
+    void escolher(std::optional<QString>& escolhida, const QString& parte, const QString& tipo) const
+    {
+        if (!escolhida) {
+            escolhida = parte;
+        } else if (escolhida->compare(parte, Qt::CaseInsensitive) != 0) {
+            const auto [primeira, segunda] = std::minmax(*escolhida, parte);  // one message, whatever the order
+            throw planilhaDanificada(m_caminho, QStringLiteral("a pasta de trabalho tem mais de uma parte de %1 (%2 e %3)")
+                                                    .arg(tipo, primeira, segunda));
+        }
+    }
+
     void carregar(pugi::xml_document& document, const QString& parte)
     {
         const QByteArray data = m_pacote.ler(parte);

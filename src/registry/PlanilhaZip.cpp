@@ -3,6 +3,9 @@
 #include "registry/Planilha.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <zip.h>
 
@@ -30,7 +33,10 @@ QString motivoZip(int code)
 
 } // namespace
 
-PacoteZip::PacoteZip(const QString& caminho) : m_caminho(caminho)
+PacoteZip::PacoteZip(const QString& caminho)
+    : m_caminho(caminho),
+      m_restante(std::max(limites_planilha::DescompactadoMinimo,
+                          limites_planilha::Descompactacao * QFileInfo(caminho).size()))
 {
     int code = 0;
     m_zip = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
@@ -48,16 +54,24 @@ bool PacoteZip::contem(const QString& parte) const
     return zip_name_locate(m_zip, parte.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
 }
 
-QByteArray PacoteZip::ler(const QString& parte) const
+QByteArray PacoteZip::ler(const QString& parte)
 {
     const zip_int64_t index = zip_name_locate(m_zip, parte.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0)
         throw planilhaDanificada(m_caminho, QStringLiteral("falta a parte %1").arg(parte));
+    // A workbook gives each part one role; a part named for a second one
+    // would be unpacked and parsed again.
+    if (m_lidas.contains(index))
+        throw planilhaDanificada(m_caminho, QStringLiteral("a parte %1 é referenciada mais de uma vez").arg(parte));
+    m_lidas.insert(index);
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0
-        && stat.size > zip_uint64_t(limites_planilha::Bytes))
-        throw planilhaGrandeDemais(m_caminho, parte);
+    if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) != 0) {
+        if (stat.size > zip_uint64_t(limites_planilha::Bytes))
+            throw planilhaGrandeDemais(m_caminho, parte);
+        if (stat.size > zip_uint64_t(m_restante))
+            throw planilhaDescompactaDemais(m_caminho);
+    }
 
     zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (file == nullptr)
@@ -65,11 +79,15 @@ QByteArray PacoteZip::ler(const QString& parte) const
     QByteArray data;
     char buffer[64 * 1024];
     zip_int64_t count = 0;
-    // The declared size is only a claim: the cap holds for what comes out.
+    // The declared size is only a claim: the caps hold for what comes out.
     while ((count = zip_fread(file, buffer, sizeof buffer)) > 0) {
         if (data.size() + count > limites_planilha::Bytes) {
             zip_fclose(file);
             throw planilhaGrandeDemais(m_caminho, parte);
+        }
+        if (data.size() + count > m_restante) {
+            zip_fclose(file);
+            throw planilhaDescompactaDemais(m_caminho);
         }
         data.append(buffer, qsizetype(count));
     }
@@ -77,5 +95,6 @@ QByteArray PacoteZip::ler(const QString& parte) const
     zip_fclose(file);
     if (count < 0)
         throw planilhaDanificada(m_caminho, motivoZip(code));
+    m_restante -= data.size();
     return data;
 }

@@ -17,6 +17,20 @@ QString fixture(const char* name)
     return QStringLiteral(REGISTRY_FIXTURES "/") + QString::fromUtf8(name);
 }
 
+// Refused with a message that names the file and gives the reason.
+void expectRefused(const QString& caminho, const char* motivo)
+{
+    SCOPED_TRACE(caminho.toStdString());
+    try {
+        lerPlanilha(caminho);
+        ADD_FAILURE() << "read";
+    } catch (const PlanilhaError& error) {
+        const QString message = QString::fromUtf8(error.what());
+        EXPECT_TRUE(message.contains(caminho)) << error.what();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(motivo))) << error.what();
+    }
+}
+
 struct Celula
 {
     int linha;
@@ -117,22 +131,44 @@ TEST(PlanilhaTest, RefusesWhatItCannotReadWithAMessage)
         {fixture("linha_enorme.xlsx"), "a linha 99999999999 não existe"},
         {fixture("sem_abas.xlsx"), "não tem nenhuma aba de dados"},
         {fixture("descompacta_demais.xlsx"), "grande demais para ser lida: xl/worksheets/dados.xml passa de 16 MB"},
-        {fixture("tamanho_falso.xlsx"), "grande demais para ser lida: xl/worksheets/dados.xml passa de 16 MB"},
+        {fixture("tamanho_falso.xlsx"), "grande demais para ser lida: descompactada, passa de 50 vezes o tamanho do arquivo"},
         {fixture("linhas_demais.xlsx"), "passa de 100000 linhas"},
         {huge("enorme.xlsx", "PK\x03\x04"), "grande demais para ser lida: o arquivo passa de 16 MB"},
         {huge("enorme.xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), "grande demais para ser lida: o arquivo passa de 16 MB"},
     };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.caminho.toStdString());
-        try {
-            lerPlanilha(caso.caminho);
-            ADD_FAILURE() << "read";
-        } catch (const PlanilhaError& error) {
-            const QString message = QString::fromUtf8(error.what());
-            EXPECT_TRUE(message.contains(caso.caminho)) << error.what();
-            EXPECT_TRUE(message.contains(QString::fromUtf8(caso.motivo))) << error.what();
-        }
-    }
+    for (const Caso& caso : casos)
+        expectRefused(caso.caminho, caso.motivo);
+}
+
+// Relationships may name a part many times, in any spelling: it is still one
+// part, read once, so indices past its own entries stay missing. A second
+// part of one kind, or one part in two roles, makes a damaged workbook.
+TEST(PlanilhaTest, ReadsEachPartOfAPackageOnce)
+{
+    const std::vector<std::pair<const char*, const char*>> casos = {
+        {"textos_repetidos.xlsx", "está danificada: a célula A1 aponta para o texto 2, que não existe"},
+        {"estilos_repetidos.xlsx", "está danificada: a célula A1 usa o estilo 3, que não existe"},
+        {"estilos_duplos.xlsx",
+         "está danificada: a pasta de trabalho tem mais de uma parte de estilos (xl/estilos2.xml e xl/styles.xml)"},
+        {"parte_dupla.xlsx", "está danificada: a parte xl/worksheets/dados.xml é referenciada mais de uma vez"},
+    };
+    for (const auto& [nome, motivo] : casos)
+        expectRefused(fixture(nome), motivo);
+}
+
+// All the parts a package unpacks to, together, stay within a multiple of the
+// file's size, so a small file cannot take the machine's memory: the styles
+// part of 16 MB named 3,000 times by a 50 KB file, or two parts that each
+// fit alone. Workbooks as they come read as before.
+TEST(PlanilhaTest, UnpacksNoMoreThanAMultipleOfTheFileSize)
+{
+    for (const char* nome : {"estilos_3000_vezes.xlsx", "partes_somadas.xlsx"})
+        expectRefused(fixture(nome), "grande demais para ser lida: descompactada, passa de 50 vezes o tamanho do arquivo");
+
+    const DefaultLocale brazilian(DefaultLocale::brazilian());
+    EXPECT_EQ(lerPlanilha(fixture("cest.xlsx")).texto(4, 3),
+              QStringLiteral("Catalisadores em colmeia cerâmica ou metálica"));
+    EXPECT_EQ(lerPlanilha(fixture("manual_1904.xlsx")).texto(9, 4), QStringLiteral("16/03/2027"));
 }
 
 } // namespace
