@@ -512,10 +512,14 @@ TEST_F(ImportaNotaAgrupadaTest, OrdersAnotherWorkstationInvoicesAreNeverInvoiced
                 marcou.set_value();
                 return;
             }
-            marcou.set_value();
-            // Ends its transaction once this import waits on the order rows.
+            // Attached before the import starts, so that two threads never
+            // load the client at once.
             DbConnection vigia(QStringLiteral("vigia"));
             db.pointAt(vigia);
+            const DbConnection::KeepOpen vigiando(vigia);
+            vigia.execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+            marcou.set_value();
+            // Ends its transaction once this import waits on the order rows.
             for (int tentativa = 0; tentativa < 400; ++tentativa) {
                 const DbResult esperando = vigia.execute(QStringLiteral(
                     "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"
