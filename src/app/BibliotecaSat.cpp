@@ -123,7 +123,7 @@ QStringList Verificacao::linhas() const
     return aprovada() ? QStringList{QStringLiteral("A biblioteca passou em todas as verificações")} : problemas;
 }
 
-Verificacao verifica(const QString& caminho, int bitsCaixa)
+Verificacao verifica(const QString& caminho, int bitsCaixa, const QString& pastaDasImportacoes)
 {
     Verificacao resultado;
     QFile arquivo(caminho);
@@ -168,7 +168,7 @@ Verificacao verifica(const QString& caminho, int bitsCaixa)
         for (const QString& funcao : faltando)
             resultado.problemas << QStringLiteral("Falta a função %1").arg(funcao);
     }
-    const QString pasta = QFileInfo(caminho).absolutePath();
+    const QString pasta = pastaDasImportacoes.isEmpty() ? QFileInfo(caminho).absolutePath() : pastaDasImportacoes;
     QStringList ausentes;
     for (const QString& importada : imagem.importacoes) {
         if (!bibliotecaDoSistema(importada) && !arquivoNaPasta(pasta, importada) &&

@@ -20,8 +20,9 @@ struct Verificacao
 
 // Reads the file at `caminho` (refusing absurd sizes) and checks it for a cash
 // program of `bitsCaixa` bits (32 or 64). Imported libraries must be system
-// libraries or lie in the library's own folder.
-Verificacao verifica(const QString& caminho, int bitsCaixa);
+// libraries or lie in `pastaDasImportacoes`, by default the library's own
+// folder: the folder it will be loaded from.
+Verificacao verifica(const QString& caminho, int bitsCaixa, const QString& pastaDasImportacoes = {});
 
 // Windows' own libraries, which every workstation has.
 bool bibliotecaDoSistema(const QString& nome);

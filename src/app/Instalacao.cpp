@@ -7,6 +7,7 @@
 #include "app/DmInstalacao.h"
 #include "app/DmRestAtivacao.h"
 #include "business/GravaRegistros.h"
+#include "connection/AppSettings.h"
 #include "connection/ApplicationFolder.h"
 #include "data/DbError.h"
 #include "ui/ErrorHandler.h"
@@ -353,6 +354,11 @@ bool TInstalacao::SalvaDados()
 QString TInstalacao::CaminhoDllSat()
 {
     return application_folder::file(QStringLiteral("dllsat.dll"));
+}
+
+biblioteca_sat::Verificacao TInstalacao::VerificaDllSat(const QString& vCam)
+{
+    return biblioteca_sat::verifica(vCam, app_settings::cashProgramBits(), QFileInfo(CaminhoDllSat()).absolutePath());
 }
 
 bool TInstalacao::EscreveDll(const QString& vCam)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/BibliotecaSat.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -102,6 +104,9 @@ public:
     bool EscreveDll(const QString& vCam);
     // Where EscreveDll installs the library: the file the cash program loads.
     static QString CaminhoDllSat();
+    // The check of a library as it would be once installed: for the cash
+    // program's architecture, its imports looked for beside dllsat.dll.
+    static biblioteca_sat::Verificacao VerificaDllSat(const QString& vCam);
 
 private:
     void AbreConfigFiscal();

@@ -214,8 +214,9 @@ private:
         if (!excedem.isEmpty())
             throw Interrompe{RespostaInvalida};
 
-        const biblioteca_sat::Verificacao fonte =
-            biblioteca_sat::verifica(m_respostas.biblioteca, app_settings::cashProgramBits());
+        // Checked as it will be loaded, its imports beside dllsat.dll, before
+        // anything is written.
+        const biblioteca_sat::Verificacao fonte = TInstalacao::VerificaDllSat(m_respostas.biblioteca);
         if (!fonte.aprovada())
             interrompe(BibliotecaRecusada, QStringLiteral("A biblioteca SAT %1 foi recusada:\n%2")
                                                .arg(m_respostas.biblioteca, fonte.problemas.join(QLatin1Char('\n'))));
@@ -290,8 +291,7 @@ private:
                        QStringLiteral("Ocorreu um erro durante a instalação da dll\n") + m_instalacao.MotivoFalha);
         feito();
         // The copy in place is what the cash program will load: that one is checked.
-        const biblioteca_sat::Verificacao instalada =
-            biblioteca_sat::verifica(TInstalacao::CaminhoDllSat(), app_settings::cashProgramBits());
+        const biblioteca_sat::Verificacao instalada = TInstalacao::VerificaDllSat(TInstalacao::CaminhoDllSat());
         if (!instalada.aprovada())
             interrompe(BibliotecaRecusada, QStringLiteral("A biblioteca SAT instalada foi recusada:\n") +
                                                instalada.problemas.join(QLatin1Char('\n')));

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -416,12 +418,20 @@ TEST_F(FrPrincipalTest, SignatureCommandsCopyAndSave)
     EXPECT_EQ(files.lastTitle, QStringLiteral("Salvar Assinatura SAT para arquivo"));
     EXPECT_EQ(fileBytes(files.answer), QByteArray("linha um\r\na\xE7\xE3o\r\n"));
 
+    // A file named .dll that is no library is refused and installs nothing;
+    // the maker's library installs.
     files.answer = folder.file(QStringLiteral("sat.dll"));
     folder.write(QStringLiteral("sat.dll"), QStringLiteral("MZ"));
     avancar();
     click(find<ui::GradientButton>("btnAdicionarDll"));
     EXPECT_EQ(files.lastFilter, QStringLiteral("Dinamic Link Library(DLL)|*.dll"));
+    EXPECT_EQ(messages.messages().back().text,
+              QStringLiteral("Ocorreu um erro durante a instalação da dll\nO arquivo está danificado ou incompleto"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("dllsat.dll"))));
+    files.answer = QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QStringLiteral("sat32_msvc.dll"));
+    click(find<ui::GradientButton>("btnAdicionarDll"));
     EXPECT_EQ(messages.messages().back().text, QStringLiteral("Instalação de DLL com sucesso"));
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("dllsat.dll"))));
 }
 
 TEST_F(FrPrincipalTest, FileFailuresOfTheSignatureAndLibraryCommandsSayWhichFileAndWhy)

@@ -299,6 +299,16 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
              return QStringLiteral("Erro: O serviço de assinatura AC não devolveu uma assinatura: Erro no JSON\n");
          },
          QStringLiteral("Nada foi gravado.\n")},
+        // Its companion lies beside it but not beside the program, where it
+        // will be loaded from: refused before anything is written.
+        {"a library whose companion is not beside the program",
+         answer("SAT", "BIBLIOTECA", peFixture("sat32_dependente.dll")), {}, 7,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: A biblioteca SAT %1 foi recusada:\nFalta o arquivo companheira.dll na pasta "
+                                   "do programa\n")
+                 .arg(peFixture("sat32_dependente.dll"));
+         },
+         QStringLiteral("Nada foi gravado.\n")},
         {"a 64-bit library", answer("SAT", "BIBLIOTECA", peFixture("sat64.dll")), {}, 7,
          [](const Caixa&) {
              return QStringLiteral("Erro: A biblioteca SAT %1 foi recusada:\nA biblioteca é de 64 bits e o programa de "

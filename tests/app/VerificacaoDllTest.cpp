@@ -62,11 +62,20 @@ TEST_F(VerificacaoDllTest, TheInstalledLibrarysCheckReadsBesideTheButton)
         if (c.companion) {
             ASSERT_TRUE(QFile::copy(fixture("companheira.dll"), folder.file(QString::fromLatin1(c.companion))));
         }
+        const QByteArray antes = fileBytes(folder.file(QStringLiteral("dllsat.dll")));
         files.answer = fixture(c.library);
         click(button);
-        // The installation itself says what it always said.
-        EXPECT_EQ(messages.messages().back().text, QStringLiteral("Instalação de DLL com sucesso"));
-        EXPECT_EQ(fileBytes(folder.file(QStringLiteral("dllsat.dll"))), fileBytes(fixture(c.library)));
+        // A library that passes is installed and said so; one that fails is
+        // refused before dllsat.dll is touched, with the installation's
+        // failure message and the problems.
+        if (c.lines == passed) {
+            EXPECT_EQ(messages.messages().back().text, QStringLiteral("Instalação de DLL com sucesso"));
+            EXPECT_EQ(fileBytes(folder.file(QStringLiteral("dllsat.dll"))), fileBytes(fixture(c.library)));
+        } else {
+            EXPECT_EQ(messages.messages().back().text,
+                      QStringLiteral("Ocorreu um erro durante a instalação da dll\n") + c.lines);
+            EXPECT_EQ(fileBytes(folder.file(QStringLiteral("dllsat.dll"))), antes);
+        }
         EXPECT_TRUE(check->isVisible());
         EXPECT_EQ(check->text(), c.lines);
         check->ensurePolished();

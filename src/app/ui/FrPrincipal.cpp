@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -423,11 +424,22 @@ void TfrPrincipal::adicionaDll()
     const QString file = ui::fileDialogs().openFile(QString(), QStringLiteral("Dinamic Link Library(DLL)|*.dll"));
     if (file.isEmpty())
         return;
+    // Checked as it would be loaded, before dllsat.dll is touched: a refused
+    // library never replaces one that works. A file that is not there is
+    // told by the installation, as any other file failure.
+    if (QFileInfo(file).isFile()) {
+        const biblioteca_sat::Verificacao verificacao = TInstalacao::VerificaDllSat(file);
+        if (!verificacao.aprovada()) {
+            MostraVerificacaoDll(verificacao);
+            ui::MessageBoxes().information(QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
+                                           verificacao.problemas.join(QLatin1Char('\n')));
+            return;
+        }
+    }
     const bool instalada = oInstalacao->EscreveDll(file);
-    // The copy in place is what the cash program will load: that one is checked.
     if (instalada) {
-        MostraVerificacaoDll(biblioteca_sat::verifica(TInstalacao::CaminhoDllSat(),
-                                                      app_settings::cashProgramBits()));
+        // The copy in place is what the cash program will load: that one is shown.
+        MostraVerificacaoDll(TInstalacao::VerificaDllSat(TInstalacao::CaminhoDllSat()));
     } else {
         m_pages.lblVerificacaoDll->clear();
         m_pages.lblVerificacaoDll->hide();
