@@ -1,7 +1,5 @@
 #include "app/Instalacao.h"
 
-#include "data/DbError.h"
-
 #include "business/AsciiCase.h"
 #include "app/ConfigCaixa.h"
 #include "app/DmInstalacao.h"
@@ -196,20 +194,23 @@ QStringList TInstalacao::ExcedemColunas() const
     QStringList excedem;
     if (!fiscal.active())
         return excedem;
-    const std::pair<CampoObrigatorio, const QString*> valores[] = {
-        {CampoObrigatorio::ChaveAtivacao, &CodAtivacao},
-        {CampoObrigatorio::CaminhoSAT, &CaminhoArquivo},
-        {CampoObrigatorio::AssinaturaAC, &ACSign},
+    const struct
+    {
+        CampoObrigatorio campo;
+        const QString& valor;
+        const char* coluna;
+    } valores[] = {
+        {CampoObrigatorio::ChaveAtivacao, CodAtivacao, "CODATIVACAOSAT"},
+        {CampoObrigatorio::CaminhoSAT, CaminhoArquivo, "PATHSAT"},
+        {CampoObrigatorio::AssinaturaAC, ACSign, "ASSINATURASAT"},
     };
-    const char* colunas[] = {"CODATIVACAOSAT", "PATHSAT", "ASSINATURASAT"};
-    for (size_t i = 0; i < std::size(valores); ++i) {
-        const int largura = fiscal.field(QString::fromLatin1(colunas[i])).width;
-        const QString& valor = *valores[i].second;
-        if (largura > 0 && valor.size() > largura)
+    for (const auto& v : valores) {
+        const int largura = fiscal.field(QString::fromLatin1(v.coluna)).width;
+        if (largura > 0 && v.valor.size() > largura)
             excedem << QStringLiteral("%1 tem %2 caracteres, e o campo %3 comporta %4.")
-                           .arg(RotuloCampo(valores[i].first))
-                           .arg(valor.size())
-                           .arg(QString::fromLatin1(colunas[i]))
+                           .arg(RotuloCampo(v.campo))
+                           .arg(v.valor.size())
+                           .arg(QString::fromLatin1(v.coluna))
                            .arg(largura);
     }
     return excedem;

@@ -290,11 +290,6 @@ private:
             interrompe(GravacaoFalhou,
                        QStringLiteral("Ocorreu um erro durante a instalação da dll\n") + m_instalacao.MotivoFalha);
         feito();
-        // The copy in place is what the cash program will load: that one is checked.
-        const biblioteca_sat::Verificacao instalada = TInstalacao::VerificaDllSat(TInstalacao::CaminhoDllSat());
-        if (!instalada.aprovada())
-            interrompe(BibliotecaRecusada, QStringLiteral("A biblioteca SAT instalada foi recusada:\n") +
-                                               instalada.problemas.join(QLatin1Char('\n')));
 
         if (temPreenchimentos()) {
             preencheProdutos();

@@ -5,7 +5,6 @@
 #include "app/ListaImpressao.h"
 #include "app/ui/DropDownField.h"
 #include "app/ui/QtPrinterSource.h"
-#include "connection/AppSettings.h"
 #include "connection/ConectaBD.h"
 #include "data/DataModule.h"
 #include "products/ui/FrCorrigeProdutos.h"
@@ -424,11 +423,13 @@ void TfrPrincipal::adicionaDll()
     const QString file = ui::fileDialogs().openFile(QString(), QStringLiteral("Dinamic Link Library(DLL)|*.dll"));
     if (file.isEmpty())
         return;
-    // Checked as it would be loaded, before dllsat.dll is touched: a refused
-    // library never replaces one that works. A file that is not there is
-    // told by the installation, as any other file failure.
+    // Checked as it will be loaded (its imports beside dllsat.dll) before
+    // dllsat.dll is touched: a refused library never replaces one that works.
+    // A file that is not there is told by the installation, as any other file
+    // failure.
+    biblioteca_sat::Verificacao verificacao;
     if (QFileInfo(file).isFile()) {
-        const biblioteca_sat::Verificacao verificacao = TInstalacao::VerificaDllSat(file);
+        verificacao = TInstalacao::VerificaDllSat(file);
         if (!verificacao.aprovada()) {
             MostraVerificacaoDll(verificacao);
             ui::MessageBoxes().information(QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
@@ -438,8 +439,7 @@ void TfrPrincipal::adicionaDll()
     }
     const bool instalada = oInstalacao->EscreveDll(file);
     if (instalada) {
-        // The copy in place is what the cash program will load: that one is shown.
-        MostraVerificacaoDll(TInstalacao::VerificaDllSat(TInstalacao::CaminhoDllSat()));
+        MostraVerificacaoDll(verificacao);
     } else {
         m_pages.lblVerificacaoDll->clear();
         m_pages.lblVerificacaoDll->hide();
