@@ -96,6 +96,10 @@ public:
     // Marks an order as invoiced. Errors reach the caller.
     void InsereDadosNFPedido(const QString& vNrNota, const QString& vNrPedido, const QDate& vData,
                              Currency vAcrescimo);
+    // Marks one order (by its integration number) as invoiced, with no
+    // additions, only while it has no invoice number: false when another
+    // workstation invoiced it first. Errors reach the caller.
+    bool MarcaPedidoSemNota(const QString& vNrNota, const DbValue& vNrInteg, const QDate& vData);
     // True when an invoice already names the order. Errors reach the caller.
     bool fVericaPedidoImporta(const QString& vNrPedido);
     // True when the header's total agrees with the order's (or the check is

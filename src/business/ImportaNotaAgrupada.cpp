@@ -14,6 +14,8 @@
 #include "data/DbError.h"
 #include "data/NumberFormat.h"
 
+#include <QHash>
+
 #include <optional>
 #include <vector>
 
@@ -64,7 +66,7 @@ bool sim(const char* sessao, const char* chave)
     return fLerConfig(QString::fromLatin1(sessao), QString::fromLatin1(chave)) == QLatin1String("SIM");
 }
 
-// ", ?" repeated: the marks of an IN list of n values.
+// "?, ?, ...": the parameter marks of an IN list of n values.
 QString marcas(size_t n)
 {
     QString lista;
@@ -89,16 +91,17 @@ Selecao selecionaPedidos(DbConnection& conexao, const std::vector<PedidoMarcado>
         QStringLiteral("select NR_INTEG, COD_CLI, DATA_EMI, FORMULARIO, CFOP from PEDIDO where NR_INTEG in (%1)")
             .arg(marcas(chaves.size())),
         chaves);
+    QHash<QString, size_t> linhaDe;
+    for (size_t linha = 0; linha < lidos.rows.size(); ++linha)
+        linhaDe.insert(lidos.value(linha, QStringLiteral("NR_INTEG")).toText().trimmed(), linha);
     for (const PedidoMarcado& pedido : marcados) {
-        size_t linha = 0;
-        while (linha < lidos.rows.size() && lidos.value(linha, QStringLiteral("NR_INTEG")).toText().trimmed()
-                                                 != pedido.nrInteg.toText().trimmed())
-            ++linha;
         const auto deixa = [&](const QString& motivo) { selecao.deixados.push_back({pedido.nrPedido, motivo}); };
-        if (linha == lidos.rows.size()) {
+        const auto achada = linhaDe.constFind(pedido.nrInteg.toText().trimmed());
+        if (achada == linhaDe.cend()) {
             deixa(QStringLiteral("não existe mais"));
             continue;
         }
+        const size_t linha = *achada;
         const DbValue codCli = lidos.value(linha, QStringLiteral("COD_CLI"));
         const QDate emissao = lidos.value(linha, QStringLiteral("DATA_EMI")).toDate();
         const QString form = lidos.value(linha, QStringLiteral("FORMULARIO")).toText().trimmed();
@@ -187,20 +190,15 @@ QString motivosDeixados(const std::vector<PedidoDeixado>& deixados)
 // the import's transaction; answers the orders another workstation invoiced
 // (or changed at the same moment), each with what it now says, empty when all
 // were marked. The engine's words for a conflict follow the list.
-QString marcaPedidos(DbConnection& conexao, const std::vector<PedidoMarcado>& pedidos, const QString& nrNota)
+QString marcaPedidos(TdmNota& nota, DbConnection& conexao, const std::vector<PedidoMarcado>& pedidos,
+                     const QString& nrNota)
 {
     QStringList recusados;
     QString conflito;
     for (const PedidoMarcado& pedido : pedidos) {
         bool marcado = false;
         try {
-            marcado = conexao
-                          .execute(QStringLiteral("update PEDIDO set TIPO_NF = ?, NR_NOTA = ?, DT_NOTA = ?, VR_ACRESCIMO = ?"
-                                                  " where NR_INTEG = ? and (NR_NOTA is null or NR_NOTA = '')"),
-                                   {DbValue(QStringLiteral("NF")), DbValue(nrNota), DbValue(QDate::currentDate()),
-                                    Currency().toDbValue(), pedido.nrInteg})
-                          .rowsAffected
-                      == 1;
+            marcado = nota.MarcaPedidoSemNota(nrNota, pedido.nrInteg, QDate::currentDate());
         } catch (const DbError& error) {
             if (error.kind() != DbError::Kind::Conflict)
                 throw;
@@ -211,10 +209,10 @@ QString marcaPedidos(DbConnection& conexao, const std::vector<PedidoMarcado>& pe
             continue;
         const DbResult agora =
             conexao.execute(QStringLiteral("select NR_NOTA from PEDIDO where NR_INTEG = ?"), {pedido.nrInteg});
-        const QString nota = agora.rows.empty() ? QString() : agora.rows[0][0].toText().trimmed();
-        recusados << (nota.isEmpty() ? QStringLiteral("Pedido %1: alterado ou excluído por outro terminal.")
-                                     : QStringLiteral("Pedido %1: já está na nota %2."))
-                         .arg(pedido.nrPedido.trimmed(), nota);
+        const QString notaAtual = agora.rows.empty() ? QString() : agora.rows[0][0].toText().trimmed();
+        recusados << (notaAtual.isEmpty() ? QStringLiteral("Pedido %1: alterado ou excluído por outro terminal.")
+                                          : QStringLiteral("Pedido %1: já está na nota %2."))
+                         .arg(pedido.nrPedido.trimmed(), notaAtual);
     }
     if (recusados.isEmpty())
         return {};
@@ -366,7 +364,7 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
     nota.cdsItensNf_Aux.open();
     const QString nrNota = cabecalho.text(QStringLiteral("NR_NOTA"));
     const DbValue nrInteg = cabecalho.value(QStringLiteral("NR_INTEG"));
-    const QString recusa = marcaPedidos(conexao, selecao.faturados, nrNota);
+    const QString recusa = marcaPedidos(nota, conexao, selecao.faturados, nrNota);
     if (!recusa.isEmpty()) {
         desiste(recusa, true);
         return;

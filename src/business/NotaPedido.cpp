@@ -73,22 +73,49 @@ void TdmNota::DadosNota(const QString& vTipoNota)
     }
 }
 
+namespace {
+
+// The columns that mark an order as invoiced, and their values; the invoice
+// number only when there is one.
+struct Marcacao
+{
+    QString sql;
+    std::vector<DbValue> valores;
+};
+
+Marcacao marcacao(const QString& vNrNota, const QDate& vData, Currency vAcrescimo)
+{
+    const QString nrNota = vNrNota.trimmed();
+    Marcacao m{QStringLiteral("update PEDIDO set TIPO_NF = ?"), {DbValue(QStringLiteral("NF"))}};
+    if (!nrNota.isEmpty()) {
+        m.sql += QStringLiteral(", NR_NOTA = ?");
+        m.valores.emplace_back(nrNota);
+    }
+    m.sql += QStringLiteral(", DT_NOTA = ?, VR_ACRESCIMO = ?");
+    m.valores.emplace_back(vData);
+    m.valores.push_back(R2E(ExactNumber(vAcrescimo)).toDbValue());
+    return m;
+}
+
+} // namespace
+
 void TdmNota::InsereDadosNFPedido(const QString& vNrNota, const QString& vNrPedido, const QDate& vData,
                                   Currency vAcrescimo)
 {
-    const QString nrNota = vNrNota.trimmed();
-    QString sql = QStringLiteral("update PEDIDO set TIPO_NF = ?");
-    std::vector<DbValue> valores{DbValue(QStringLiteral("NF"))};
-    if (!nrNota.isEmpty()) {
-        sql += QStringLiteral(", NR_NOTA = ?");
-        valores.emplace_back(nrNota);
-    }
-    sql += QStringLiteral(", DT_NOTA = ?, VR_ACRESCIMO = ? where NR_PEDIDO = ?");
-    valores.emplace_back(vData);
-    valores.push_back(R2E(ExactNumber(vAcrescimo)).toDbValue());
-    valores.emplace_back(vNrPedido.trimmed());
+    Marcacao m = marcacao(vNrNota, vData, vAcrescimo);
+    m.sql += QStringLiteral(" where NR_PEDIDO = ?");
+    m.valores.emplace_back(vNrPedido.trimmed());
     cdsAux.close();
-    cdsAux.connection()->execute(sql, valores);
+    cdsAux.connection()->execute(m.sql, m.valores);
+}
+
+bool TdmNota::MarcaPedidoSemNota(const QString& vNrNota, const DbValue& vNrInteg, const QDate& vData)
+{
+    Marcacao m = marcacao(vNrNota, vData, Currency());
+    m.sql += QStringLiteral(" where NR_INTEG = ? and (NR_NOTA is null or NR_NOTA = '')");
+    m.valores.push_back(vNrInteg);
+    cdsAux.close();
+    return cdsAux.connection()->execute(m.sql, m.valores).rowsAffected == 1;
 }
 
 bool TdmNota::fVericaPedidoImporta(const QString& vNrPedido)
