@@ -22,7 +22,7 @@ Resultado consultaUsuario(const UsuarioInformado& usuario, const QString& vPermi
     if (!dmRegras)
         throw std::logic_error("o módulo de regras não foi criado");
     // A character the database cannot hold cannot be part of a stored name
-    // or password; sent, it would arrive as '?' and could match one.
+    // or password: such a text matches no user, and is never sent.
     if (!win1252::canEncode(usuario.nome) || !win1252::canEncode(usuario.senha))
         return Resultado::Invalido;
     CachedDataSet& aux = dmRegras->cdsAux;

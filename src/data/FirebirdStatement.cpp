@@ -120,12 +120,15 @@ std::int64_t FirebirdStatement::run(IAttachment* attachment, ITransaction* trans
         if (params[i].type() != DbType::Text)
             continue;
         // A character the code page lacks would be stored as '?': a changed
-        // value, and one that could match another ("AB?D").
+        // value, and one that could match another ("AB?D"). Only a text whose
+        // bytes hold a '?' is looked at again.
         const QString text = params[i].toText();
-        const QString lacking = win1252::firstUnencodable(text);
-        if (!lacking.isEmpty())
-            throw DbError(win1252::unencodableMessage(QStringLiteral("O %1º valor do comando").arg(i + 1), lacking));
         texts[i] = win1252::encode(text);
+        if (texts[i].contains('?')) {
+            const QString lacking = win1252::firstUnencodable(text);
+            if (!lacking.isEmpty())
+                throw DbError(win1252::unencodableMessage(QStringLiteral("O %1º valor do comando").arg(i + 1), lacking));
+        }
     }
     describeInput(params, texts);
     fillInput(params, texts);
