@@ -6,6 +6,7 @@
 #include "app/DmInstalacao.h"
 #include "app/DmRestAtivacao.h"
 #include "app/Instalacao.h"
+#include "app/PendenciasInstalacao.h"
 #include "app/Respostas.h"
 #include "connection/AppSettings.h"
 #include "connection/ConectaBD.h"
@@ -385,8 +386,11 @@ private:
                                        "%1\nModelo da impressora: %2\nCaminho da impressora: %3\nBiblioteca SAT: %4")
                             .arg(i.CaminhoArquivo, i.ModeloImpressora, i.CaminhoImpressora, m_respostas.biblioteca));
         escreve(stdout, textoContagens(i));
-        if (!m_verificar)
-            escreve(stdout, QStringLiteral("Gravado: ") + m_gravados.join(QStringLiteral("; ")));
+        if (m_verificar)
+            return;
+        escreve(stdout, QStringLiteral("Gravado: ") + m_gravados.join(QStringLiteral("; ")));
+        // As the window's last page: what still keeps the register from issuing a coupon.
+        escreve(stdout, pendencias_instalacao::linhas(i).join(QLatin1Char('\n')));
     }
 
     QString m_arquivo;

@@ -9,6 +9,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/StatusWindow.h"
 #include "ui/Termination.h"
+#include "ui/widgets/DisplayCheck.h"
 #include "ui/widgets/FrErroGravacao.h"
 #include "ui/widgets/FrStatus.h"
 #include "ui/widgets/GuardedApplication.h"
@@ -18,7 +19,10 @@
 #include "ui/widgets/WaitCursor.h"
 #include "ui/widgets/WidgetMessagePresenter.h"
 
+#include <QProcessEnvironment>
 #include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -29,6 +33,13 @@ int main(int argc, char* argv[])
         // No window, so no display: a deployment script may run it anywhere.
         const QCoreApplication application(argc, argv);
         return instalacao_sem_janela::executa(arguments);
+    }
+
+    // Qt would abort with a message in English; the user gets one in Portuguese.
+    const QString semTela = ui::missingDisplayMessage(QProcessEnvironment::systemEnvironment());
+    if (!semTela.isEmpty()) {
+        std::fputs((semTela + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        return 1;
     }
 
     ui::GuardedApplication application(argc, argv);

@@ -339,6 +339,59 @@ TEST_F(FrPrincipalTest, BackFromTheLastPageAndForwardSavesAgain)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+// "Instalação Completa!" is only the Part's greeting: above it the page says
+// what still keeps the register from issuing a coupon, recounted each arrival.
+TEST_F(FrPrincipalTest, TheLastPageListsWhatIsStillMissingOrThatEverythingWasChecked)
+{
+    const auto pendencias = [this] { return find<QLabel>("lblPendencias")->text().split(QLatin1Char('\n')); };
+    const auto incompletos = [this](const char* column) {
+        return other
+            .execute(QStringLiteral("SELECT COUNT(*) FROM PRODUTO WHERE %1 = '' OR %1 IS NULL").arg(QLatin1String(column)))
+            .rows.at(0)
+            .at(0)
+            .toInt();
+    };
+    const QString dll = folder.file(QStringLiteral("dllsat.dll"));
+    start();
+    goToProductPage();
+    avancar();
+    ASSERT_EQ(page(), 9);
+    const QStringList semNada = pendencias();
+    ASSERT_GE(semNada.size(), 2);
+    EXPECT_EQ(semNada[0], QStringLiteral("Falta a biblioteca SAT: não há dllsat.dll na pasta do programa (%1).")
+                              .arg(QFileInfo(dll).absolutePath()));
+    EXPECT_TRUE(semNada.contains(
+        QStringLiteral("Produtos incompletos: %1 itens sem NCM cadastrado.").arg(incompletos("ncm"))))
+        << semNada.join(QLatin1Char('|')).toStdString();
+    int checksFaltando = 0;
+    for (const char* column : {"unidade", "ncm", "cfopsat", "trib_icms_sat"})
+        checksFaltando += incompletos(column) > 0 ? 1 : 0;
+    EXPECT_EQ(semNada.size(), 1 + checksFaltando);
+
+    // A file that is no SAT library, then a real one with every product complete.
+    voltar();
+    QFile invalida(dll);
+    ASSERT_TRUE(invalida.open(QIODevice::WriteOnly));
+    invalida.write("isto não é uma biblioteca");
+    invalida.close();
+    avancar();
+    ASSERT_EQ(page(), 9);
+    EXPECT_TRUE(pendencias()[0].startsWith(QStringLiteral("A biblioteca SAT instalada (%1) não passa na verificação: ")
+                                               .arg(dll)))
+        << pendencias()[0].toStdString();
+
+    voltar();
+    ASSERT_TRUE(QFile::remove(dll));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QStringLiteral("sat32.dll")), dll));
+    other.execute(QStringLiteral("UPDATE PRODUTO SET UNIDADE = 'UN', NCM = '22021000', CFOPSAT = '5102', "
+                                 "TRIB_ICMS_SAT = '102'"));
+    avancar();
+    ASSERT_EQ(page(), 9);
+    EXPECT_EQ(pendencias(), QStringList{QStringLiteral("Tudo verificado: a biblioteca SAT, a assinatura AC e os "
+                                                       "cadastros de produtos estão em ordem.")});
+    EXPECT_TRUE(find<QLabel>("lblPendencias")->isVisible());
+}
+
 TEST_F(FrPrincipalTest, ARefusedSaveKeepsTheProductPageWithItsReason)
 {
     start();

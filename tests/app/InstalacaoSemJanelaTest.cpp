@@ -179,6 +179,9 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersFillEveryIncompleteProduct)
     EXPECT_TRUE(run.out.contains(QStringLiteral("Verificando Unidade dos Produtos: Ok\nVerificando NCM dos Produtos: "
                                                 "Ok\nVerificando CFOP dos Produtos: Ok\nVerificando ICMS dos Produtos: Ok")))
         << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("\nTudo verificado: a biblioteca SAT, a assinatura AC e os cadastros "
+                                                "de produtos estão em ordem.\n")))
+        << run.out.toStdString();
     const Caixa::Estado depois = caixa.estado();
     ASSERT_EQ(depois.produtos.size(), antes.produtos.size());
 
@@ -210,6 +213,27 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersFillEveryIncompleteProduct)
             EXPECT_GT(converted, 0);
         }
     }
+}
+
+// An installation that leaves products incomplete still succeeds, as the
+// window lets the user finish, but its summary says what is left.
+TEST_F(InstalacaoSemJanelaTest, TheSummaryListsTheProductsStillIncomplete)
+{
+    Caixa caixa(server.url());
+    for (const char* key : {"CONVERTER_CFOP", "CONVERTER_ICMS", "UNIDADE", "NCM", "CFOP_SAT", "ICMS_SAT"})
+        caixa.responde(QStringLiteral("PRODUTOS"), QString::fromLatin1(key), QString());
+    const int semNcm = int(caixa.connection.execute(QStringLiteral("SELECT COUNT(*) FROM PRODUTO WHERE NCM = '' OR "
+                                                                   "NCM IS NULL"))
+                               .rows.at(0)
+                               .at(0)
+                               .toInt());
+    ASSERT_GT(semNcm, 0);
+    const Caixa::Saida run = caixa.instala();
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nProdutos incompletos: %1 itens sem NCM cadastrado.\n").arg(semNcm)))
+        << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("Tudo verificado"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("biblioteca SAT:"))) << run.out.toStdString();
 }
 
 TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNothing)

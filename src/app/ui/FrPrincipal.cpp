@@ -2,6 +2,7 @@
 
 #include "app/DmRestAtivacao.h"
 #include "app/Instalacao.h"
+#include "app/PendenciasInstalacao.h"
 #include "app/ListaImpressao.h"
 #include "app/ui/DropDownField.h"
 #include "app/ui/QtPrinterSource.h"
@@ -287,6 +288,7 @@ bool TfrPrincipal::arriveAt(int page)
                                      oInstalacao->MotivoFalha);
             return false;
         }
+        mostraPendencias();
         return true;
     default:
         return true;
@@ -362,6 +364,15 @@ void TfrPrincipal::AjustaTelaCorrecaoProduto()
                              "configuração normalmente."),
               kGreen);
     }
+}
+
+void TfrPrincipal::mostraPendencias()
+{
+    oInstalacao->CalculaCadastrosIncompletos();
+    const QStringList faltam = pendencias_instalacao::lista(*oInstalacao);
+    paint(m_pages.lblPendencias,
+          faltam.isEmpty() ? pendencias_instalacao::textoTudoVerificado() : faltam.join(QLatin1Char('\n')),
+          faltam.isEmpty() ? kGreen : kRed);
 }
 
 void TfrPrincipal::abreCorrecaoProdutos()

@@ -70,6 +70,8 @@ private:
     bool arriveAt(int page);
     void mostraPagina();
     void abreCorrecaoProdutos();
+    // Page 9's list of what is still missing, recounted on arrival.
+    void mostraPendencias();
     void localizaPasta();
     void adicionaDll();
 

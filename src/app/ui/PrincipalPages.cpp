@@ -214,6 +214,11 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     auto* done = named(new QWidget(p.stack), "pgConcluido");
     auto* doneLayout = new QVBoxLayout(done);
     doneLayout->setContentsMargins(60, 80, 60, 40);
+    p.lblPendencias = named(new QLabel(done), "lblPendencias");
+    p.lblPendencias->setWordWrap(true);
+    p.lblPendencias->setTextFormat(Qt::PlainText);
+    doneLayout->addWidget(p.lblPendencias);
+    doneLayout->addSpacing(16);
     auto* doneTitle = new QLabel(QStringLiteral("Instalação Completa!"), done);
     doneTitle->setProperty("role", QStringLiteral("heading"));
     auto* doneText = new QLabel(QStringLiteral("Agora voce pode encerrar este assistente de instalação e emitir cupons "

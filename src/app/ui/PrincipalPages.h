@@ -56,6 +56,8 @@ struct PrincipalPages
     QLabel* lblCorrigeICMS = nullptr;
     QLabel* lblCorrigeMensagem = nullptr;
     ui::GradientButton* btnCorrecaoProdutos = nullptr;
+    // page 9
+    QLabel* lblPendencias = nullptr;  // what still keeps the register from issuing a coupon
 };
 
 // Builds the pages, the two navigation buttons and their layout inside `window`.

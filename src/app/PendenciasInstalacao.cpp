@@ -1,0 +1,43 @@
+#include "app/PendenciasInstalacao.h"
+
+#include "app/Instalacao.h"
+
+#include <QFileInfo>
+
+namespace pendencias_instalacao {
+
+QStringList lista(const TInstalacao& instalacao)
+{
+    QStringList faltam;
+    const QString dll = TInstalacao::CaminhoDllSat();
+    if (!QFileInfo(dll).isFile()) {
+        faltam << QStringLiteral("Falta a biblioteca SAT: não há dllsat.dll na pasta do programa (%1).")
+                      .arg(QFileInfo(dll).absolutePath());
+    } else {
+        const biblioteca_sat::Verificacao verificacao = TInstalacao::VerificaDllSat(dll);
+        if (!verificacao.aprovada())
+            faltam << QStringLiteral("A biblioteca SAT instalada (%1) não passa na verificação: %2")
+                          .arg(dll, verificacao.problemas.join(QLatin1Char(' ')));
+    }
+    for (const TInstalacao::VerificacaoProduto& v : instalacao.VerificacoesProdutos()) {
+        if (v.quantos > 0)
+            faltam << QStringLiteral("Produtos incompletos: %1.").arg(TInstalacao::TextoContagem(v.quantos, v.falta));
+    }
+    if (!TInstalacao::EhAssinatura(instalacao.ACSign, {}))
+        faltam << QStringLiteral("Falta a assinatura AC do emissor.");
+    return faltam;
+}
+
+QString textoTudoVerificado()
+{
+    return QStringLiteral("Tudo verificado: a biblioteca SAT, a assinatura AC e os cadastros de produtos estão em "
+                          "ordem.");
+}
+
+QStringList linhas(const TInstalacao& instalacao)
+{
+    const QStringList faltam = lista(instalacao);
+    return faltam.isEmpty() ? QStringList{textoTudoVerificado()} : faltam;
+}
+
+} // namespace pendencias_instalacao

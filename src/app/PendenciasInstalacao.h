@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+class TInstalacao;
+
+// What still keeps the workstation from issuing a coupon once the installation
+// is saved: no SAT library in the program's folder or one that fails its
+// check, products still incomplete (one line per product check, as last
+// counted), no AC signature. Finishing is still allowed; these lines only say
+// what is left, so that "done" is never claimed for a register that is not.
+namespace pendencias_instalacao {
+
+// One plain sentence per missing piece; empty when nothing is missing.
+QStringList lista(const TInstalacao& instalacao);
+
+// The line shown in place of the list when it is empty.
+QString textoTudoVerificado();
+
+// The list, or the one line saying everything was checked.
+QStringList linhas(const TInstalacao& instalacao);
+
+} // namespace pendencias_instalacao
