@@ -253,6 +253,16 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
         {"a fill of the wrong length", answer("PRODUTOS", "NCM", QStringLiteral("2202")), {}, 3,
          [](const Caixa&) { return QStringLiteral("Erro: [PRODUTOS] NCM: NCM precisa ter 8 caracteres\n"); },
          QStringLiteral("Nada foi gravado.\n")},
+        {"an NCM of letters", answer("PRODUTOS", "NCM", QStringLiteral("abcdefgh")), {}, 3,
+         [](const Caixa&) { return QStringLiteral("Erro: [PRODUTOS] NCM: NCM deve ter somente dígitos\n"); },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"a CFOP of no group, checked only", answer("PRODUTOS", "CFOP_SAT", QStringLiteral("9.102")),
+         {QStringLiteral("--verificar")}, 3,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: [PRODUTOS] CFOP_SAT: CFOP deve começar por 1, 2 ou 3 (entradas) ou por 5, 6 "
+                                   "ou 7 (saídas)\n");
+         },
+         QStringLiteral("Nada foi gravado.\n")},
         {"a flag that is neither SIM nor NÃO", answer("PRODUTOS", "CONVERTER_CFOP", QStringLiteral("TALVEZ")), {}, 3,
          [](const Caixa&) {
              return QStringLiteral("Erro: [PRODUTOS] CONVERTER_CFOP deve ser SIM ou NÃO, e não \"TALVEZ\".\n");

@@ -5,7 +5,6 @@
 #include "connection/DmConexao.h"
 #include "products/CorrigeProdutos.h"
 #include "products/DmCorrigeProdutos.h"
-#include "products/ValidaCorrecao.h"
 #include "support/MessageRecorder.h"
 #include "support/TempAppFolder.h"
 #include "support/TempDatabase.h"
@@ -312,47 +311,6 @@ TEST_F(CorrigeProdutosTest, AConversionCopiesTheOrdinaryColumnIntoEmptySatColumn
         EXPECT_EQ(codes(modulo.*(c.abre == &TCorrigeProdutos::AbreCFOPSAT ? &TdmCorrigeProdutos::cdsCFOPSAT
                                                                           : &TdmCorrigeProdutos::cdsICMSSAT)),
                   QStringLiteral("P0003"));
-    }
-}
-
-// ------------------------------------------------------------ typed values
-
-struct CheckCase
-{
-    void (*valida)(const QString&);
-    const char* value;
-    const char* message;  // empty when the value passes
-};
-
-TEST(ValidaCorrecao, ChecksEmptinessAndLengthOnly)
-{
-    const CheckCase cases[] = {
-        {ValidaUnidade, "", "Unidade não informada"},
-        {ValidaUnidade, "U", "Unidade precisa ter 2 caracteres"},
-        {ValidaUnidade, "UNI", "Unidade precisa ter 2 caracteres"},
-        {ValidaUnidade, "UN", ""},
-        {ValidaUnidade, "  ", ""},
-        {ValidaNCM, "", "Nenhum NCM informado"},
-        {ValidaNCM, "2203000", "NCM precisa ter 8 caracteres"},
-        {ValidaNCM, "220300001", "NCM precisa ter 8 caracteres"},
-        {ValidaNCM, "2203.000", ""},
-        {ValidaCFOP, "", "Nenhum CFOP informado"},
-        {ValidaCFOP, "5.102", ""},
-        {ValidaCFOP, "5102", ""},
-        {ValidaCFOP, "5..102", ""},
-        {ValidaCFOP, "5.10", "CFOP informado deve ter 4 caracteres"},
-        {ValidaCFOP, "51020", "CFOP informado deve ter 4 caracteres"},
-        {ValidaCFOP, ".", "CFOP informado deve ter 4 caracteres"},
-        {ValidaICMS, "", "Nenhum ICMS informado"},
-        {ValidaICMS, "0", "ICMS invalido"},
-        {ValidaICMS, "00", ""},
-        {ValidaICMS, "101", ""},
-        {ValidaICMS, "1010", "ICMS invalido"},
-        {ValidaICMS, "AB", ""},
-    };
-    for (const CheckCase& c : cases) {
-        EXPECT_EQ(raised([&] { c.valida(QString::fromUtf8(c.value)); }), QString::fromUtf8(c.message))
-            << "value '" << c.value << "'";
     }
 }
 
