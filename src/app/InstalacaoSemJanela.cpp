@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -337,20 +338,41 @@ private:
         const auto falhou = [](const QString& oque) {
             interrompe(GravacaoFalhou, QStringLiteral("Os produtos %1 não foram alterados.").arg(oque));
         };
+        // For the summary: what each answer changed.
+        const auto relata = [this](const char* chave, const QString& valor, std::int64_t quantos) {
+            m_alteracoes << QStringLiteral("Produtos alterados por %1=%2: %3")
+                                .arg(QLatin1String(chave), valor, QString::number(quantos));
+        };
+        using Alterados = TCorrigeProdutos::Alterados;
         // The unit field of the window takes capitals only.
-        if (!m_respostas.unidade.isEmpty() && corrige.AbreUnidade() &&
-            !corrige.AlteraUnidade(m_respostas.unidade.toUpper()))
-            falhou(QStringLiteral("sem unidade"));
-        if (!m_respostas.ncm.isEmpty() && corrige.AbreNCM())
-            corrige.AlteraNCM(m_respostas.ncm);
-        if (m_respostas.converteCfop && !corrige.ConverteCFOP())
-            falhou(QStringLiteral("sem CFOP-SAT"));
-        if (!m_respostas.cfopSat.isEmpty() && corrige.AbreCFOPSAT())
-            corrige.AlteraCFOPSAT(m_respostas.cfopSat);
-        if (m_respostas.converteIcms && !corrige.ConverteICMS())
-            falhou(QStringLiteral("sem ICMS-SAT"));
-        if (!m_respostas.icmsSat.isEmpty() && corrige.AbreICMSSAT())
-            corrige.AlteraICMSSAT(m_respostas.icmsSat);
+        if (const QString unidade = m_respostas.unidade.toUpper(); !unidade.isEmpty()) {
+            const Alterados alterados = corrige.AbreUnidade() ? corrige.AlteraUnidade(unidade) : Alterados(0);
+            if (!alterados)
+                falhou(QStringLiteral("sem unidade"));
+            relata("UNIDADE", unidade, *alterados);
+        }
+        if (!m_respostas.ncm.isEmpty())
+            relata("NCM", m_respostas.ncm, corrige.AbreNCM() ? corrige.AlteraNCM(m_respostas.ncm) : 0);
+        if (m_respostas.converteCfop) {
+            const Alterados alterados = corrige.ConverteCFOP();
+            if (!alterados)
+                falhou(QStringLiteral("sem CFOP-SAT"));
+            relata("CONVERTER_CFOP", QStringLiteral("SIM"), *alterados);
+        }
+        if (!m_respostas.cfopSat.isEmpty()) {
+            relata("CFOP_SAT", m_respostas.cfopSat,
+                   corrige.AbreCFOPSAT() ? corrige.AlteraCFOPSAT(m_respostas.cfopSat) : 0);
+        }
+        if (m_respostas.converteIcms) {
+            const Alterados alterados = corrige.ConverteICMS();
+            if (!alterados)
+                falhou(QStringLiteral("sem ICMS-SAT"));
+            relata("CONVERTER_ICMS", QStringLiteral("SIM"), *alterados);
+        }
+        if (!m_respostas.icmsSat.isEmpty()) {
+            relata("ICMS_SAT", m_respostas.icmsSat,
+                   corrige.AbreICMSSAT() ? corrige.AlteraICMSSAT(m_respostas.icmsSat) : 0);
+        }
     }
 
     static QByteArray conteudo(const QString& arquivo)
@@ -384,6 +406,8 @@ private:
         escreve(stdout, QStringLiteral("Chave de ativação: informada (não exibida)\nPasta dos arquivos do SAT: "
                                        "%1\nModelo da impressora: %2\nCaminho da impressora: %3\nBiblioteca SAT: %4")
                             .arg(i.CaminhoArquivo, i.ModeloImpressora, i.CaminhoImpressora, m_respostas.biblioteca));
+        for (const QString& linha : m_alteracoes)
+            escreve(stdout, linha);
         escreve(stdout, textoContagens(i));
         if (!m_verificar)
             escreve(stdout, QStringLiteral("Gravado: ") + m_gravados.join(QStringLiteral("; ")));
@@ -396,6 +420,7 @@ private:
     bool m_gravando = false;
     QStringList m_gravados;
     QStringList m_pendentes;
+    QStringList m_alteracoes;
 };
 
 // The data modules the steps use, in the window's order of creation.

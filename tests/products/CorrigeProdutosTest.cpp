@@ -139,7 +139,7 @@ TEST_F(CorrigeProdutosTest, AlteraNCMFillsEveryProductWithoutNcmAndNoOther)
     ASSERT_TRUE(corrige.AbreNCM());
     ASSERT_EQ(modulo.cdsNCM.recordCount(), 3);
 
-    corrige.AlteraNCM(QStringLiteral("22030000"));
+    EXPECT_EQ(corrige.AlteraNCM(QStringLiteral("22030000")), 3);
 
     for (int id : {1, 2, 3})
         EXPECT_EQ(produtos.stored(id, QStringLiteral("NCM")), QStringLiteral("22030000")) << id;
@@ -151,14 +151,13 @@ struct FillCase
 {
     const char* column;
     bool (TCorrigeProdutos::*abre)();
-    std::function<void(TCorrigeProdutos&, const QString&)> altera;
+    std::function<TCorrigeProdutos::Alterados(TCorrigeProdutos&, const QString&)> altera;
     const char* value;
     const char* stored;  // as the column keeps it
 };
 
 const FillCase kFills[] = {
-    {"UNIDADE", &TCorrigeProdutos::AbreUnidade, [](TCorrigeProdutos& c, const QString& v) { EXPECT_TRUE(c.AlteraUnidade(v)); },
-     "KG", "KG"},
+    {"UNIDADE", &TCorrigeProdutos::AbreUnidade, &TCorrigeProdutos::AlteraUnidade, "KG", "KG"},
     {"NCM", &TCorrigeProdutos::AbreNCM, &TCorrigeProdutos::AlteraNCM, "22030000", "22030000"},
     {"CFOP", &TCorrigeProdutos::AbreCFOP, &TCorrigeProdutos::AlteraCFOP, "5.405", "5.405"},
     {"CFOPSAT", &TCorrigeProdutos::AbreCFOPSAT, &TCorrigeProdutos::AlteraCFOPSAT, "5405", "5405"},
@@ -175,7 +174,7 @@ TEST_F(CorrigeProdutosTest, EachFillWritesItsOwnColumnOnly)
                           .icms = nullptr, .icmssat = nullptr}});
         ASSERT_TRUE((corrige.*c.abre)());
 
-        c.altera(corrige, QString::fromLatin1(c.value));
+        EXPECT_EQ(c.altera(corrige, QString::fromLatin1(c.value)), 1);
 
         for (const FillCase& column : kFills) {
             const auto stored = produtos.stored(1, QString::fromLatin1(column.column));
@@ -224,7 +223,7 @@ TEST_F(CorrigeProdutosTest, AFillTheDatabaseRefusesRaisesAndChangesNothing)
 
     // Longer than the column: the single statement fails as a whole.
     EXPECT_EQ(raised([&] { corrige.AlteraNCM(QStringLiteral("220300001")); }), ErroAlteracao);
-    EXPECT_FALSE(corrige.AlteraUnidade(QStringLiteral("UNI")));
+    EXPECT_EQ(corrige.AlteraUnidade(QStringLiteral("UNI")), std::nullopt);
 
     EXPECT_EQ(produtos.stored(1, QStringLiteral("NCM")), std::nullopt);
     EXPECT_EQ(produtos.stored(2, QStringLiteral("NCM")), QStringLiteral("        "));
@@ -267,7 +266,7 @@ TEST_F(CorrigeProdutosTest, TheSharedFillTakesOnlyTheModulesColumns)
 struct ConversionCase
 {
     const char* name;
-    bool (TCorrigeProdutos::*converte)();
+    TCorrigeProdutos::Alterados (TCorrigeProdutos::*converte)();
     bool (TCorrigeProdutos::*abre)();
     const char* ordinary;
     const char* sat;
@@ -301,7 +300,7 @@ TEST_F(CorrigeProdutosTest, AConversionCopiesTheOrdinaryColumnIntoEmptySatColumn
         set(4, ordinary, c.value);
         set(4, sat, c.satValue);
 
-        EXPECT_TRUE((corrige.*c.converte)());
+        EXPECT_EQ((corrige.*c.converte)(), 2);
 
         EXPECT_EQ(produtos.stored(1, sat), QString::fromLatin1(c.value));
         EXPECT_EQ(produtos.stored(2, sat), QString::fromLatin1(c.value));
