@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -338,20 +339,41 @@ private:
         const auto falhou = [](const QString& oque) {
             interrompe(GravacaoFalhou, QStringLiteral("Os produtos %1 não foram alterados.").arg(oque));
         };
+        // For the summary: what each answer changed.
+        const auto relata = [this](const char* chave, const QString& valor, std::int64_t quantos) {
+            m_alteracoes << QStringLiteral("Produtos alterados por %1=%2: %3")
+                                .arg(QLatin1String(chave), valor, QString::number(quantos));
+        };
+        using Alterados = TCorrigeProdutos::Alterados;
         // The unit field of the window takes capitals only.
-        if (!m_respostas.unidade.isEmpty() && corrige.AbreUnidade() &&
-            !corrige.AlteraUnidade(m_respostas.unidade.toUpper()))
-            falhou(QStringLiteral("sem unidade"));
-        if (!m_respostas.ncm.isEmpty() && corrige.AbreNCM())
-            corrige.AlteraNCM(m_respostas.ncm);
-        if (m_respostas.converteCfop && !corrige.ConverteCFOP())
-            falhou(QStringLiteral("sem CFOP-SAT"));
-        if (!m_respostas.cfopSat.isEmpty() && corrige.AbreCFOPSAT())
-            corrige.AlteraCFOPSAT(m_respostas.cfopSat);
-        if (m_respostas.converteIcms && !corrige.ConverteICMS())
-            falhou(QStringLiteral("sem ICMS-SAT"));
-        if (!m_respostas.icmsSat.isEmpty() && corrige.AbreICMSSAT())
-            corrige.AlteraICMSSAT(m_respostas.icmsSat);
+        if (const QString unidade = m_respostas.unidade.toUpper(); !unidade.isEmpty()) {
+            const Alterados alterados = corrige.AbreUnidade() ? corrige.AlteraUnidade(unidade) : Alterados(0);
+            if (!alterados)
+                falhou(QStringLiteral("sem unidade"));
+            relata("UNIDADE", unidade, *alterados);
+        }
+        if (!m_respostas.ncm.isEmpty())
+            relata("NCM", m_respostas.ncm, corrige.AbreNCM() ? corrige.AlteraNCM(m_respostas.ncm) : 0);
+        if (m_respostas.converteCfop) {
+            const Alterados alterados = corrige.ConverteCFOP();
+            if (!alterados)
+                falhou(QStringLiteral("sem CFOP-SAT"));
+            relata("CONVERTER_CFOP", QStringLiteral("SIM"), *alterados);
+        }
+        if (!m_respostas.cfopSat.isEmpty()) {
+            relata("CFOP_SAT", m_respostas.cfopSat,
+                   corrige.AbreCFOPSAT() ? corrige.AlteraCFOPSAT(m_respostas.cfopSat) : 0);
+        }
+        if (m_respostas.converteIcms) {
+            const Alterados alterados = corrige.ConverteICMS();
+            if (!alterados)
+                falhou(QStringLiteral("sem ICMS-SAT"));
+            relata("CONVERTER_ICMS", QStringLiteral("SIM"), *alterados);
+        }
+        if (!m_respostas.icmsSat.isEmpty()) {
+            relata("ICMS_SAT", m_respostas.icmsSat,
+                   corrige.AbreICMSSAT() ? corrige.AlteraICMSSAT(m_respostas.icmsSat) : 0);
+        }
     }
 
     static QByteArray conteudo(const QString& arquivo)
@@ -385,6 +407,8 @@ private:
         escreve(stdout, QStringLiteral("Chave de ativação: informada (não exibida)\nPasta dos arquivos do SAT: "
                                        "%1\nModelo da impressora: %2\nCaminho da impressora: %3\nBiblioteca SAT: %4")
                             .arg(i.CaminhoArquivo, i.ModeloImpressora, i.CaminhoImpressora, m_respostas.biblioteca));
+        for (const QString& linha : m_alteracoes)
+            escreve(stdout, linha);
         escreve(stdout, textoContagens(i));
         if (m_verificar)
             return;
@@ -400,6 +424,7 @@ private:
     bool m_gravando = false;
     QStringList m_gravados;
     QStringList m_pendentes;
+    QStringList m_alteracoes;
 };
 
 // The data modules the steps use, in the window's order of creation.
@@ -484,9 +509,12 @@ QString ajuda()
         "  CONVERTER_CFOP=SIM           copia o CFOP para o CFOP-SAT vazio (SIM ou NÃO)\n"
         "  CONVERTER_ICMS=SIM           copia o ICMS para o ICMS-SAT vazio (SIM ou NÃO)\n"
         "  UNIDADE=UN                   2 caracteres\n"
-        "  NCM=22021000                 8 caracteres\n"
-        "  CFOP_SAT=5.102               4 dígitos, com ou sem ponto (depois da conversão)\n"
-        "  ICMS_SAT=102                 2 ou 3 caracteres (depois da conversão)\n"
+        "  NCM=22021000                 8 dígitos\n"
+        "  CFOP_SAT=5.102               4 dígitos, com ou sem ponto depois do primeiro, começando por 1, 2, 3,\n"
+        "                               5, 6 ou 7 (depois da conversão)\n"
+        "  ICMS_SAT=102                 CST de 2 dígitos (00, 10, 20, 30, 40, 41, 50, 51, 60, 70, 90), CSOSN\n"
+        "                               (101, 102, 103, 201, 202, 203, 300, 400, 500, 900) ou origem (0 a 8)\n"
+        "                               seguida do CST, como 060 (depois da conversão)\n"
         "\n"
         "Códigos de saída:\n"
         "  0  instalação concluída (ou verificação sem problemas)\n"

@@ -58,61 +58,65 @@ bool TCorrigeProdutos::AbreCFOPSAT() { return reload(cdsCFOPSAT); }
 bool TCorrigeProdutos::AbreICMS() { return reload(cdsICMS); }
 bool TCorrigeProdutos::AbreICMSSAT() { return reload(cdsICMSSAT); }
 
-void TCorrigeProdutos::AlteraNCM(const QString& vValor) { altera(cdsNCM, Ncm, vValor); }
-void TCorrigeProdutos::AlteraCFOP(const QString& vValor) { altera(cdsCFOP, Cfop, vValor); }
-void TCorrigeProdutos::AlteraCFOPSAT(const QString& vValor) { altera(cdsCFOPSAT, CfopSat, vValor); }
-void TCorrigeProdutos::AlteraICMS(const QString& vValor) { altera(cdsICMS, TribIcms, vValor); }
-void TCorrigeProdutos::AlteraICMSSAT(const QString& vValor) { altera(cdsICMSSAT, TribIcmsSat, vValor); }
+std::int64_t TCorrigeProdutos::AlteraNCM(const QString& vValor) { return altera(cdsNCM, Ncm, vValor); }
+std::int64_t TCorrigeProdutos::AlteraCFOP(const QString& vValor) { return altera(cdsCFOP, Cfop, vValor); }
+std::int64_t TCorrigeProdutos::AlteraCFOPSAT(const QString& vValor) { return altera(cdsCFOPSAT, CfopSat, vValor); }
+std::int64_t TCorrigeProdutos::AlteraICMS(const QString& vValor) { return altera(cdsICMS, TribIcms, vValor); }
+std::int64_t TCorrigeProdutos::AlteraICMSSAT(const QString& vValor) { return altera(cdsICMSSAT, TribIcmsSat, vValor); }
 
-void TCorrigeProdutos::altera(const CachedDataSet& lista, const QString& vCampo, const QString& vValor)
+std::int64_t TCorrigeProdutos::altera(const CachedDataSet& lista, const QString& vCampo, const QString& vValor)
 {
     // The list as last loaded decides, not the table now: the user fills what
     // was shown to be missing.
     if (lista.isEmpty())
         raise(QStringLiteral("Nenhum produto esta em condições de alteração"));
-    if (!AlteraProdutoCampo(vCampo, vValor))
+    const Alterados alterados = AlteraProdutoCampo(vCampo, vValor);
+    if (!alterados)
         raise(QStringLiteral("Erro ao executar alterações no produto"));
+    return *alterados;
 }
 
-bool TCorrigeProdutos::AlteraUnidade(const QString& vValor)
+TCorrigeProdutos::Alterados TCorrigeProdutos::AlteraUnidade(const QString& vValor)
 {
     return AlteraProdutoCampo(Unidade, vValor);
 }
 
-bool TCorrigeProdutos::AlteraProdutoCampo(const QString& vCampo, const QString& vValor)
+TCorrigeProdutos::Alterados TCorrigeProdutos::AlteraProdutoCampo(const QString& vCampo, const QString& vValor)
 {
     const QString* column = knownColumn(vCampo);
     if (!column)
-        return false;
-    const ui::BusyCursor busy;
-    try {
-        qryAux.execSQL(QStringLiteral("update produto set %1 = ? where %1 = '' or %1 is null").arg(*column), {vValor});
-        return true;
-    } catch (...) {
-        return false;
-    }
+        return std::nullopt;
+    return executa(QStringLiteral("update produto set %1 = ? where %1 = '' or %1 is null").arg(*column), {vValor});
 }
 
-bool TCorrigeProdutos::ConverteCFOP()
+TCorrigeProdutos::Alterados TCorrigeProdutos::ConverteCFOP()
 {
     return executa(QStringLiteral("update produto set cfopsat = cfop"
                                   " where (cfopsat = '' or cfopsat is null) and (cfop <> '' and cfop is not null)"));
 }
 
-bool TCorrigeProdutos::ConverteICMS()
+TCorrigeProdutos::Alterados TCorrigeProdutos::ConverteICMS()
 {
     return executa(QStringLiteral(
         "update produto set trib_icms_sat = trib_icms"
         " where (trib_icms_sat = '' or trib_icms_sat is null) and (trib_icms <> '' and trib_icms is not null)"));
 }
 
-bool TCorrigeProdutos::executa(const QString& sql)
+TCorrigeProdutos::Alterados TCorrigeProdutos::executa(const QString& sql, const std::vector<DbValue>& params)
 {
     const ui::BusyCursor busy;
     try {
-        qryAux.execSQL(sql);
-        return true;
+        return qryAux.execSQL(sql, params);
     } catch (...) {
-        return false;
+        return std::nullopt;
     }
+}
+
+QString TCorrigeProdutos::TextoAlterados(std::int64_t quantos)
+{
+    if (quantos == 0)
+        return QStringLiteral("Nenhum produto foi alterado.");
+    if (quantos == 1)
+        return QStringLiteral("1 produto alterado.");
+    return QStringLiteral("%1 produtos alterados.").arg(quantos);
 }

@@ -190,7 +190,12 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersFillEveryIncompleteProduct)
         int column;
         int source;  // the column a conversion copies, or -1
         const char* value;
-    } fills[] = {{1, -1, "UN"}, {2, -1, "22021000"}, {4, 3, "5.102"}, {6, 5, "102"}};
+        const char* key;
+        const char* conversion;  // its answer, or nullptr
+    } fills[] = {{1, -1, "UN", "UNIDADE", nullptr},
+                 {2, -1, "22021000", "NCM", nullptr},
+                 {4, 3, "5.102", "CFOP_SAT", "CONVERTER_CFOP"},
+                 {6, 5, "102", "ICMS_SAT", "CONVERTER_ICMS"}};
     for (const auto& f : fills) {
         SCOPED_TRACE(f.value);
         int filled = 0;
@@ -209,8 +214,15 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersFillEveryIncompleteProduct)
             }
         }
         EXPECT_GT(filled + converted, 0);
+        // The summary says what each answer changed.
+        const auto alterados = [&](const QString& answer, int count) {
+            const QString line = QStringLiteral("Produtos alterados por %1: %2\n").arg(answer).arg(count);
+            EXPECT_TRUE(run.out.contains(line)) << line.toStdString() << run.out.toStdString();
+        };
+        alterados(QStringLiteral("%1=%2").arg(QLatin1String(f.key), QLatin1String(f.value)), filled);
         if (f.source >= 0) {
             EXPECT_GT(converted, 0);
+            alterados(QStringLiteral("%1=SIM").arg(QLatin1String(f.conversion)), converted);
         }
     }
 }
@@ -276,6 +288,16 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
          QStringLiteral("Nada foi gravado.\n")},
         {"a fill of the wrong length", answer("PRODUTOS", "NCM", QStringLiteral("2202")), {}, 3,
          [](const Caixa&) { return QStringLiteral("Erro: [PRODUTOS] NCM: NCM precisa ter 8 caracteres\n"); },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"an NCM of letters", answer("PRODUTOS", "NCM", QStringLiteral("abcdefgh")), {}, 3,
+         [](const Caixa&) { return QStringLiteral("Erro: [PRODUTOS] NCM: NCM deve ter somente dígitos\n"); },
+         QStringLiteral("Nada foi gravado.\n")},
+        {"a CFOP of no group, checked only", answer("PRODUTOS", "CFOP_SAT", QStringLiteral("9.102")),
+         {QStringLiteral("--verificar")}, 3,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: [PRODUTOS] CFOP_SAT: CFOP deve começar por 1, 2 ou 3 (entradas) ou por 5, 6 "
+                                   "ou 7 (saídas)\n");
+         },
          QStringLiteral("Nada foi gravado.\n")},
         {"a flag that is neither SIM nor NÃO", answer("PRODUTOS", "CONVERTER_CFOP", QStringLiteral("TALVEZ")), {}, 3,
          [](const Caixa&) {

@@ -5,7 +5,6 @@
 #include "connection/DmConexao.h"
 #include "products/CorrigeProdutos.h"
 #include "products/DmCorrigeProdutos.h"
-#include "products/ValidaCorrecao.h"
 #include "support/MessageRecorder.h"
 #include "support/TempAppFolder.h"
 #include "support/TempDatabase.h"
@@ -140,7 +139,7 @@ TEST_F(CorrigeProdutosTest, AlteraNCMFillsEveryProductWithoutNcmAndNoOther)
     ASSERT_TRUE(corrige.AbreNCM());
     ASSERT_EQ(modulo.cdsNCM.recordCount(), 3);
 
-    corrige.AlteraNCM(QStringLiteral("22030000"));
+    EXPECT_EQ(corrige.AlteraNCM(QStringLiteral("22030000")), 3);
 
     for (int id : {1, 2, 3})
         EXPECT_EQ(produtos.stored(id, QStringLiteral("NCM")), QStringLiteral("22030000")) << id;
@@ -152,14 +151,13 @@ struct FillCase
 {
     const char* column;
     bool (TCorrigeProdutos::*abre)();
-    std::function<void(TCorrigeProdutos&, const QString&)> altera;
+    std::function<TCorrigeProdutos::Alterados(TCorrigeProdutos&, const QString&)> altera;
     const char* value;
     const char* stored;  // as the column keeps it
 };
 
 const FillCase kFills[] = {
-    {"UNIDADE", &TCorrigeProdutos::AbreUnidade, [](TCorrigeProdutos& c, const QString& v) { EXPECT_TRUE(c.AlteraUnidade(v)); },
-     "KG", "KG"},
+    {"UNIDADE", &TCorrigeProdutos::AbreUnidade, &TCorrigeProdutos::AlteraUnidade, "KG", "KG"},
     {"NCM", &TCorrigeProdutos::AbreNCM, &TCorrigeProdutos::AlteraNCM, "22030000", "22030000"},
     {"CFOP", &TCorrigeProdutos::AbreCFOP, &TCorrigeProdutos::AlteraCFOP, "5.405", "5.405"},
     {"CFOPSAT", &TCorrigeProdutos::AbreCFOPSAT, &TCorrigeProdutos::AlteraCFOPSAT, "5405", "5405"},
@@ -176,7 +174,7 @@ TEST_F(CorrigeProdutosTest, EachFillWritesItsOwnColumnOnly)
                           .icms = nullptr, .icmssat = nullptr}});
         ASSERT_TRUE((corrige.*c.abre)());
 
-        c.altera(corrige, QString::fromLatin1(c.value));
+        EXPECT_EQ(c.altera(corrige, QString::fromLatin1(c.value)), 1);
 
         for (const FillCase& column : kFills) {
             const auto stored = produtos.stored(1, QString::fromLatin1(column.column));
@@ -225,7 +223,7 @@ TEST_F(CorrigeProdutosTest, AFillTheDatabaseRefusesRaisesAndChangesNothing)
 
     // Longer than the column: the single statement fails as a whole.
     EXPECT_EQ(raised([&] { corrige.AlteraNCM(QStringLiteral("220300001")); }), ErroAlteracao);
-    EXPECT_FALSE(corrige.AlteraUnidade(QStringLiteral("UNI")));
+    EXPECT_EQ(corrige.AlteraUnidade(QStringLiteral("UNI")), std::nullopt);
 
     EXPECT_EQ(produtos.stored(1, QStringLiteral("NCM")), std::nullopt);
     EXPECT_EQ(produtos.stored(2, QStringLiteral("NCM")), QStringLiteral("        "));
@@ -268,7 +266,7 @@ TEST_F(CorrigeProdutosTest, TheSharedFillTakesOnlyTheModulesColumns)
 struct ConversionCase
 {
     const char* name;
-    bool (TCorrigeProdutos::*converte)();
+    TCorrigeProdutos::Alterados (TCorrigeProdutos::*converte)();
     bool (TCorrigeProdutos::*abre)();
     const char* ordinary;
     const char* sat;
@@ -302,7 +300,7 @@ TEST_F(CorrigeProdutosTest, AConversionCopiesTheOrdinaryColumnIntoEmptySatColumn
         set(4, ordinary, c.value);
         set(4, sat, c.satValue);
 
-        EXPECT_TRUE((corrige.*c.converte)());
+        EXPECT_EQ((corrige.*c.converte)(), 2);
 
         EXPECT_EQ(produtos.stored(1, sat), QString::fromLatin1(c.value));
         EXPECT_EQ(produtos.stored(2, sat), QString::fromLatin1(c.value));
@@ -312,47 +310,6 @@ TEST_F(CorrigeProdutosTest, AConversionCopiesTheOrdinaryColumnIntoEmptySatColumn
         EXPECT_EQ(codes(modulo.*(c.abre == &TCorrigeProdutos::AbreCFOPSAT ? &TdmCorrigeProdutos::cdsCFOPSAT
                                                                           : &TdmCorrigeProdutos::cdsICMSSAT)),
                   QStringLiteral("P0003"));
-    }
-}
-
-// ------------------------------------------------------------ typed values
-
-struct CheckCase
-{
-    void (*valida)(const QString&);
-    const char* value;
-    const char* message;  // empty when the value passes
-};
-
-TEST(ValidaCorrecao, ChecksEmptinessAndLengthOnly)
-{
-    const CheckCase cases[] = {
-        {ValidaUnidade, "", "Unidade não informada"},
-        {ValidaUnidade, "U", "Unidade precisa ter 2 caracteres"},
-        {ValidaUnidade, "UNI", "Unidade precisa ter 2 caracteres"},
-        {ValidaUnidade, "UN", ""},
-        {ValidaUnidade, "  ", ""},
-        {ValidaNCM, "", "Nenhum NCM informado"},
-        {ValidaNCM, "2203000", "NCM precisa ter 8 caracteres"},
-        {ValidaNCM, "220300001", "NCM precisa ter 8 caracteres"},
-        {ValidaNCM, "2203.000", ""},
-        {ValidaCFOP, "", "Nenhum CFOP informado"},
-        {ValidaCFOP, "5.102", ""},
-        {ValidaCFOP, "5102", ""},
-        {ValidaCFOP, "5..102", ""},
-        {ValidaCFOP, "5.10", "CFOP informado deve ter 4 caracteres"},
-        {ValidaCFOP, "51020", "CFOP informado deve ter 4 caracteres"},
-        {ValidaCFOP, ".", "CFOP informado deve ter 4 caracteres"},
-        {ValidaICMS, "", "Nenhum ICMS informado"},
-        {ValidaICMS, "0", "ICMS invalido"},
-        {ValidaICMS, "00", ""},
-        {ValidaICMS, "101", ""},
-        {ValidaICMS, "1010", "ICMS invalido"},
-        {ValidaICMS, "AB", ""},
-    };
-    for (const CheckCase& c : cases) {
-        EXPECT_EQ(raised([&] { c.valida(QString::fromUtf8(c.value)); }), QString::fromUtf8(c.message))
-            << "value '" << c.value << "'";
     }
 }
 

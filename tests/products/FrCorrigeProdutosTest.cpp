@@ -363,7 +363,7 @@ TEST_P(CfopTyped, IsStoredAsTypedOrRefused)
     EXPECT_EQ(produtos.stored(1, QStringLiteral("CFOP")), GetParam().stored);
     EXPECT_EQ(produtos.stored(2, QStringLiteral("CFOP")), QStringLiteral("5.405"));
     if (GetParam().stored) {
-        EXPECT_TRUE(messages.messages().empty());
+        EXPECT_EQ(messages.messages(), std::vector<Message>({{Kind::Information, QStringLiteral("1 produto alterado.")}}));
         EXPECT_EQ(pagina(), QStringLiteral("finaliza"));
     } else {
         EXPECT_EQ(messages.messages(), erro(GetParam().message));
@@ -394,7 +394,7 @@ TEST_P(IcmsTyped, IsStoredAsTypedOrRefused)
 
     EXPECT_EQ(produtos.stored(1, QStringLiteral("TRIB_ICMS")), GetParam().stored);
     if (GetParam().stored) {
-        EXPECT_TRUE(messages.messages().empty());
+        EXPECT_EQ(messages.messages(), std::vector<Message>({{Kind::Information, QStringLiteral("1 produto alterado.")}}));
         EXPECT_EQ(pagina(), QStringLiteral("finaliza"));
     } else {
         EXPECT_EQ(messages.messages(), erro(GetParam().message));
@@ -406,6 +406,33 @@ INSTANTIATE_TEST_SUITE_P(FrCorrigeProdutos, IcmsTyped,
                          ::testing::Values(TypedCase{"0", std::nullopt, "ICMS invalido"},
                                            TypedCase{"00", QStringLiteral("00 "), ""},
                                            TypedCase{"101", QStringLiteral("101"), ""}));
+
+TEST_F(FrCorrigeProdutosTest, AnNcmOfLettersIsRefusedAndAValidOneSaysHowManyProductsChanged)
+{
+    produtos.insert({{.id = 1, .ncm = nullptr}, {.id = 2, .ncm = ""}, {.id = 3, .ncm = nullptr}, {.id = 4},
+                     {.id = 5, .cfop = nullptr}});
+    const auto semNcm = [&] {
+        return other.execute(QStringLiteral("SELECT COUNT(*) FROM PRODUTO WHERE NCM = '' OR NCM IS NULL")).rows[0][0].toInt();
+    };
+    janela.show();
+    avancar();
+    ASSERT_EQ(pagina(), QStringLiteral("ncm"));
+
+    digitar(QStringLiteral("edtNCM"), QStringLiteral("abcdefgh"));
+    clicar(QStringLiteral("btnAplicarNCM"));
+    EXPECT_EQ(messages.messages(), erro("NCM deve ter somente dígitos"));
+    EXPECT_EQ(semNcm(), 3);
+    EXPECT_EQ(pagina(), QStringLiteral("ncm"));
+    EXPECT_EQ(grid(QStringLiteral("gridNCM"))->model()->rowCount(), 3);
+
+    digitar(QStringLiteral("edtNCM"), QStringLiteral("22030000"));
+    clicar(QStringLiteral("btnAplicarNCM"));
+    std::vector<Message> expected = erro("NCM deve ter somente dígitos");
+    expected.push_back({Kind::Information, QStringLiteral("3 produtos alterados.")});
+    EXPECT_EQ(messages.messages(), expected);
+    EXPECT_EQ(semNcm(), 0);
+    EXPECT_EQ(titulo(), QStringLiteral("Correção de CFOP"));
+}
 
 TEST_F(FrCorrigeProdutosTest, AUnitTypedInLowerCaseIsShownAndStoredInUpperCase)
 {
@@ -423,7 +450,7 @@ TEST_F(FrCorrigeProdutosTest, AUnitTypedInLowerCaseIsShownAndStoredInUpperCase)
     EXPECT_EQ(produtos.stored(3, QStringLiteral("UNIDADE")), QStringLiteral("UN"));
     // The emptied list moves on to the next step with products.
     EXPECT_EQ(titulo(), QStringLiteral("Correção de NCM"));
-    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(messages.messages(), std::vector<Message>({{Kind::Information, QStringLiteral("2 produtos alterados.")}}));
 }
 
 TEST_F(FrCorrigeProdutosTest, AnErrorFromTheDatabaseIsShownAndTheWindowStaysUsable)
@@ -481,7 +508,8 @@ TEST_F(FrCorrigeProdutosTest, ConverterThatEmptiesTheListAdvancesToTheNextStepWi
         EXPECT_EQ(produtos.stored(1, QStringLiteral("CFOPSAT")), QStringLiteral("5.102"));
         EXPECT_EQ(produtos.stored(2, QStringLiteral("CFOPSAT")), QStringLiteral("5405 "));
     }
-    EXPECT_TRUE(messages.messages().empty());
+    const Message dois{Kind::Information, QStringLiteral("2 produtos alterados.")};
+    EXPECT_EQ(messages.messages(), std::vector<Message>({dois, dois, dois}));
 }
 
 TEST_F(FrCorrigeProdutosTest, ConverterStaysWithTheProductsWhoseOrdinaryColumnIsEmpty)
@@ -509,6 +537,8 @@ TEST_F(FrCorrigeProdutosTest, ConverterStaysWithTheProductsWhoseOrdinaryColumnIs
     clicar(QStringLiteral("btnAplicaICMSSAT"));
     EXPECT_EQ(produtos.stored(2, QStringLiteral("TRIB_ICMS_SAT")), QStringLiteral("500"));
     EXPECT_EQ(pagina(), QStringLiteral("finaliza"));
+    const Message um{Kind::Information, QStringLiteral("1 produto alterado.")};
+    EXPECT_EQ(messages.messages(), std::vector<Message>({um, um}));
 }
 
 TEST_F(FrCorrigeProdutosTest, ASecondShowStartsAgainWithFreshListsAndEmptyFields)

@@ -5,6 +5,7 @@
 #include "products/ValidaCorrecao.h"
 #include "products/ui/GradeProdutos.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Messages.h"
 #include "ui/widgets/GradientButton.h"
 
 #include <QKeyEvent>
@@ -34,8 +35,8 @@ struct Etapa
     DataSetTableModel TdmCorrigeProdutos::*modelo;
     bool (TCorrigeProdutos::*abre)();
     void (*valida)(const QString&);
-    void (*altera)(TCorrigeProdutos&, const QString&);
-    bool (TCorrigeProdutos::*converte)();
+    TCorrigeProdutos::Alterados (*altera)(TCorrigeProdutos&, const QString&);
+    TCorrigeProdutos::Alterados (TCorrigeProdutos::*converte)();
     bool somenteLeitura;
     std::vector<ColunaGrade> colunas;
 };
@@ -54,23 +55,22 @@ const Etapa& definicao(TEtapas vetp)
     using M = TdmCorrigeProdutos;
     static const Etapa etapas[] = {
         {"Correção de Unidade Comercial", &M::cdsUnidade, &M::dtsUnidade, &C::AbreUnidade, ValidaUnidade,
-         // A failed unit fill shows nothing: the products stay on the reloaded list.
-         [](C& c, const QString& v) { c.AlteraUnidade(v); }, nullptr, false,
+         [](C& c, const QString& v) { return c.AlteraUnidade(v); }, nullptr, false,
          colunas({{QStringLiteral("unidade"), QStringLiteral("Unidade"), 80}})},
         {"Correção de NCM", &M::cdsNCM, &M::dtsNCM, &C::AbreNCM, ValidaNCM,
-         [](C& c, const QString& v) { c.AlteraNCM(v); }, nullptr, true,
+         [](C& c, const QString& v) -> C::Alterados { return c.AlteraNCM(v); }, nullptr, true,
          colunas({{QStringLiteral("ncm"), QString(), 80}})},
         {"Correção de CFOP", &M::cdsCFOP, &M::dtsCFOP, &C::AbreCFOP, ValidaCFOP,
-         [](C& c, const QString& v) { c.AlteraCFOP(v); }, nullptr, true,
+         [](C& c, const QString& v) -> C::Alterados { return c.AlteraCFOP(v); }, nullptr, true,
          colunas({{QStringLiteral("cfop"), QString(), 80}})},
         {"Correção de CFOP-SAT", &M::cdsCFOPSAT, &M::dtsCFOPSAT, &C::AbreCFOPSAT, ValidaCFOP,
-         [](C& c, const QString& v) { c.AlteraCFOPSAT(v); }, &C::ConverteCFOP, true,
+         [](C& c, const QString& v) -> C::Alterados { return c.AlteraCFOPSAT(v); }, &C::ConverteCFOP, true,
          colunas({{QStringLiteral("cfop"), QString(), 80}, {QStringLiteral("cfopsat"), QStringLiteral("CFOP-SAT"), 80}})},
         {"Correção de ICMS", &M::cdsICMS, &M::dtsICMS, &C::AbreICMS, ValidaICMS,
-         [](C& c, const QString& v) { c.AlteraICMS(v); }, nullptr, true,
+         [](C& c, const QString& v) -> C::Alterados { return c.AlteraICMS(v); }, nullptr, true,
          colunas({{QStringLiteral("trib_icms"), QStringLiteral("ICMS"), 80}})},
         {"Correção de ICMS-SAT", &M::cdsICMSSAT, &M::dtsICMSSAT, &C::AbreICMSSAT, ValidaICMS,
-         [](C& c, const QString& v) { c.AlteraICMSSAT(v); }, &C::ConverteICMS, true,
+         [](C& c, const QString& v) -> C::Alterados { return c.AlteraICMSSAT(v); }, &C::ConverteICMS, true,
          colunas({{QStringLiteral("trib_icms"), QStringLiteral("ICMS"), 80},
                   {QStringLiteral("trib_icms_sat"), QStringLiteral("ICMS-SAT"), 80}})},
     };
@@ -195,15 +195,21 @@ void TfrCorrigeProdutos::Aplicar(TEtapas vetp)
     const Etapa& def = definicao(vetp);
     const QString valor = m_ui.paginas[vetp].edit->text();
     def.valida(valor);
-    def.altera(*vCorrigeProdutos, valor);
-    if (!recarrega(vetp))
-        Avanca();
+    concluiCorrecao(vetp, def.altera(*vCorrigeProdutos, valor));
 }
 
 void TfrCorrigeProdutos::Converter(TEtapas vetp)
 {
-    // A failed conversion shows nothing: the products stay on the reloaded list.
-    (vCorrigeProdutos.get()->*definicao(vetp).converte)();
-    if (!recarrega(vetp))
+    concluiCorrecao(vetp, (vCorrigeProdutos.get()->*definicao(vetp).converte)());
+}
+
+void TfrCorrigeProdutos::concluiCorrecao(TEtapas vetp, std::optional<std::int64_t> alterados)
+{
+    const bool restam = recarrega(vetp);
+    // A failed unit fill or conversion shows nothing: the products stay on
+    // the reloaded list.
+    if (alterados)
+        ui::MessageBoxes().information(TCorrigeProdutos::TextoAlterados(*alterados));
+    if (!restam)
         Avanca();
 }

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GradeProdutos;
@@ -38,6 +40,9 @@ private:
     void Avanca();
     void Aplicar(TEtapas vetp);
     void Converter(TEtapas vetp);
+    // Reloads the step's list, says how many products changed (nothing when
+    // the statement failed) and advances when the list is empty.
+    void concluiCorrecao(TEtapas vetp, std::optional<std::int64_t> alterados);
     bool temProdutos(TEtapas vetp) const;
     bool recarrega(TEtapas vetp);
 
