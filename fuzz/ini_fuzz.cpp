@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray removed = before.mid(prefix, before.size() - prefix - suffix);
     fuzzCheck(!removed.contains('\n'), "nenhuma quebra de linha do arquivo foi removida",
               QString::fromLatin1(removed.toHex()));
+
+    // The listing of every line agrees with the lookup of one key: what read()
+    // finds is an entry of that section with that value.
+    const std::vector<ini_file::ParsedLine> lines = ini_file::parseLines(before, ini_file::Encoding::Windows1252);
+    for (const auto& [listedSection, listedKey] : entries(before)) {
+        // A blank name is no key a caller asks for; the listing takes it for no entry.
+        if (listedKey.isEmpty())
+            continue;
+        const QString found = ini_file::read(beforePath, listedSection, listedKey);
+        if (found.isEmpty())
+            continue;
+        const bool listed = std::any_of(lines.begin(), lines.end(), [&](const ini_file::ParsedLine& line) {
+            return line.kind == ini_file::ParsedLine::Kind::Entry &&
+                   line.section.compare(listedSection, Qt::CaseInsensitive) == 0 &&
+                   line.key.compare(listedKey, Qt::CaseInsensitive) == 0 && line.value == found;
+        });
+        fuzzCheck(listed, "a chave lida está na lista de linhas", listedSection + QLatin1Char('/') + listedKey);
+    }
 
     for (const auto& [otherSection, otherKey] : entries(before)) {
         if (otherSection.compare(section, Qt::CaseInsensitive) == 0 && otherKey.compare(key, Qt::CaseInsensitive) == 0)

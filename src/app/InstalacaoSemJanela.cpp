@@ -29,7 +29,7 @@ namespace {
 
 const QString kRespostas = QStringLiteral("--respostas");
 const QString kVerificar = QStringLiteral("--verificar");
-const QString kAjuda = QStringLiteral("--ajuda");
+const QStringList kAjuda{QStringLiteral("--ajuda"), QStringLiteral("--help"), QStringLiteral("-h")};
 
 void escreve(std::FILE* saida, const QString& texto)
 {
@@ -95,11 +95,10 @@ QString obrigatorio(const QString& rotulo)
     return rotulo + QStringLiteral(": ") + TInstalacao::TextoCampoObrigatorio();
 }
 
-// The answers that need no database: the issuer's key, the library, the fill
-// values' form (with the correction window's own texts).
-QStringList problemasDasRespostas(const Respostas& r)
+// The issuer's key: one of CNPJ and CODIGO, a code a number.
+QStringList problemasDoEmissor(const Respostas& r)
 {
-    QStringList problemas = r.problemas;
+    QStringList problemas;
     if (r.cnpj.isEmpty() && r.codigoEmpresa.isEmpty())
         problemas << obrigatorio(QStringLiteral("Emissor ([EMPRESA] CNPJ ou CODIGO)"));
     else if (!r.cnpj.isEmpty() && !r.codigoEmpresa.isEmpty())
@@ -107,6 +106,14 @@ QStringList problemasDasRespostas(const Respostas& r)
     bool numero = true;
     if (!r.codigoEmpresa.isEmpty() && (r.codigoEmpresa.toInt(&numero) <= 0 || !numero))
         problemas << QStringLiteral("[EMPRESA] CODIGO deve ser um código de empresa, e não \"%1\".").arg(r.codigoEmpresa);
+    return problemas;
+}
+
+// The answers that need no database: the issuer's key, the library, the fill
+// values' form (with the correction window's own texts).
+QStringList problemasDasRespostas(const Respostas& r)
+{
+    QStringList problemas = r.problemas + problemasDoEmissor(r);
     if (r.biblioteca.isEmpty())
         problemas << obrigatorio(QStringLiteral("Biblioteca SAT ([SAT] BIBLIOTECA)"));
     const struct
@@ -132,13 +139,12 @@ QStringList problemasDasRespostas(const Respostas& r)
     return problemas;
 }
 
-void recusaFaltando(const QList<CampoObrigatorio>& faltando)
+QStringList obrigatorios(const QList<CampoObrigatorio>& faltando)
 {
-    if (faltando.isEmpty())
-        return;
+    QStringList problemas;
     for (const CampoObrigatorio campo : faltando)
-        erro(obrigatorio(TInstalacao::RotuloCampo(campo)));
-    throw Interrompe{RespostaInvalida};
+        problemas << obrigatorio(TInstalacao::RotuloCampo(campo));
+    return problemas;
 }
 
 QString textoContagens(const TInstalacao& i)
@@ -178,6 +184,10 @@ public:
     }
 
 private:
+    // Every check runs and reports what it finds, so one run lists every
+    // problem; a check that needs what an earlier one could not give (the
+    // database, the issuer) is left out. The run then ends, before anything is
+    // written, with the code of the first problem in the order of the steps.
     void valida()
     {
         try {
@@ -185,16 +195,49 @@ private:
         } catch (const RespostasIlegiveis& e) {
             interrompe(ArgumentosInvalidos, ui::errorMessage(e));
         }
-        const QStringList problemas = problemasDasRespostas(m_respostas);
+        aponta(ArgumentosInvalidos, m_respostas.linhasRecusadas);
+        aponta(RespostaInvalida, problemasDasRespostas(m_respostas));
+        if (fConectaBD())
+            validaEmissor();
+        else
+            aponta(BancoInacessivel, QStringLiteral("falha ao iniciar conexão"));
+
+        // Checked as it will be loaded, its imports beside dllsat.dll.
+        if (!m_respostas.biblioteca.isEmpty()) {
+            const biblioteca_sat::Verificacao fonte = TInstalacao::VerificaDllSat(m_respostas.biblioteca);
+            if (!fonte.aprovada())
+                aponta(BibliotecaRecusada, QStringLiteral("A biblioteca SAT %1 foi recusada:\n%2")
+                                               .arg(m_respostas.biblioteca, fonte.problemas.join(QLatin1Char('\n'))));
+        }
+        const TConfigCaixa config;
+        for (const QString& arquivo : {TInstalacao::CaminhoDllSat(), config.filePath(TConfig::CfgConfig),
+                                       config.filePath(TConfig::CfgConfigCaixa)}) {
+            const QString motivo = motivoNaoGravavel(arquivo);
+            if (!motivo.isEmpty())
+                aponta(GravacaoFalhou, motivo);
+        }
+        if (m_primeiroProblema != Concluida)
+            throw Interrompe{m_primeiroProblema};
+    }
+
+    // Problems a check found: reported now; the first one's code is the run's.
+    void aponta(Saida saida, const QStringList& problemas)
+    {
         for (const QString& p : problemas)
             erro(p);
-        if (!problemas.isEmpty())
-            throw Interrompe{RespostaInvalida};
+        if (!problemas.isEmpty() && m_primeiroProblema == Concluida)
+            m_primeiroProblema = saida;
+    }
+    void aponta(Saida saida, const QString& problema) { aponta(saida, QStringList{problema}); }
 
-        if (!fConectaBD())
-            interrompe(BancoInacessivel, QStringLiteral("falha ao iniciar conexão"));
-        escolheEmissor();
-        recusaFaltando(m_instalacao.VerificaEmissor(m_instalacao.RazaoSocial, m_instalacao.CNPJ, m_instalacao.IE));
+    // The checks on the issuer and its fiscal configuration.
+    void validaEmissor()
+    {
+        // A key the answers check refused was reported with them.
+        if (!problemasDoEmissor(m_respostas).isEmpty() || !escolheEmissor())
+            return;
+        aponta(RespostaInvalida,
+               obrigatorios(m_instalacao.VerificaEmissor(m_instalacao.RazaoSocial, m_instalacao.CNPJ, m_instalacao.IE)));
 
         // As the SAT and printer pages fill their empty fields: the answers
         // first, then what the issuer and config.ini already hold.
@@ -202,81 +245,73 @@ private:
             return resposta.isEmpty() ? guardado : resposta;
         };
         QString assinatura = ou(m_respostas.assinaturaAC, m_instalacao.ACSign);
-        if (assinatura.isEmpty())
+        const bool pedida = assinatura.isEmpty();
+        if (pedida)
             assinatura = pedeAssinatura();
         QList<CampoObrigatorio> faltando =
             m_instalacao.VerificaDadosSat(ou(m_respostas.chaveAtivacao, m_instalacao.CodAtivacao),
                                           ou(m_respostas.pastaSat, m_instalacao.CaminhoArquivo), assinatura, {});
+        // A request that gave none was reported with the service's reason.
+        if (pedida && assinatura.isEmpty())
+            faltando.removeAll(CampoObrigatorio::AssinaturaAC);
         faltando += m_instalacao.VerificaImpressora(ou(m_respostas.modeloImpressora, m_instalacao.ModeloImpressora),
                                                     ou(m_respostas.caminhoImpressora, m_instalacao.CaminhoImpressora));
-        recusaFaltando(faltando);
-        const QStringList excedem = m_instalacao.ExcedemColunas();
-        for (const QString& linha : excedem)
-            erro(linha);
-        if (!excedem.isEmpty())
-            throw Interrompe{RespostaInvalida};
-
-        // Checked as it will be loaded, its imports beside dllsat.dll, before
-        // anything is written.
-        const biblioteca_sat::Verificacao fonte = TInstalacao::VerificaDllSat(m_respostas.biblioteca);
-        if (!fonte.aprovada())
-            interrompe(BibliotecaRecusada, QStringLiteral("A biblioteca SAT %1 foi recusada:\n%2")
-                                               .arg(m_respostas.biblioteca, fonte.problemas.join(QLatin1Char('\n'))));
-
-        const TConfigCaixa config;
-        for (const QString& arquivo : {TInstalacao::CaminhoDllSat(), config.filePath(TConfig::CfgConfig),
-                                       config.filePath(TConfig::CfgConfigCaixa)}) {
-            const QString motivo = motivoNaoGravavel(arquivo);
-            if (!motivo.isEmpty())
-                interrompe(GravacaoFalhou, motivo);
-        }
+        aponta(RespostaInvalida, obrigatorios(faltando));
+        aponta(RespostaInvalida, m_instalacao.ExcedemColunas());
         m_instalacao.CalculaCadastrosIncompletos();
     }
 
-    void escolheEmissor()
+    // False, the reason reported, when no single company matches the answers.
+    bool escolheEmissor()
     {
+        const auto desconhecido = [this](const QString& motivo) {
+            aponta(EmissorDesconhecido, motivo);
+            return false;
+        };
         if (!m_instalacao.CarregaListaDeEmpresas())
-            interrompe(EmissorDesconhecido, QStringLiteral("Cadastro de empresas não encontrado. Verifique!"));
+            return desconhecido(QStringLiteral("Cadastro de empresas não encontrado. Verifique!"));
         int codigo = 0;
         if (!m_respostas.codigoEmpresa.isEmpty()) {
             codigo = m_respostas.codigoEmpresa.toInt();
             if (!m_instalacao.ListaCodEmpresa.contains(QString::number(codigo)))
-                interrompe(EmissorDesconhecido,
-                           QStringLiteral("Nenhuma empresa cadastrada tem o código %1.").arg(m_respostas.codigoEmpresa));
+                return desconhecido(
+                    QStringLiteral("Nenhuma empresa cadastrada tem o código %1.").arg(m_respostas.codigoEmpresa));
         } else {
             const QList<int> codigos = m_instalacao.EmpresasDoCnpj(m_respostas.cnpj);
             if (codigos.isEmpty())
-                interrompe(EmissorDesconhecido,
-                           QStringLiteral("Nenhuma empresa cadastrada tem o CNPJ %1.").arg(m_respostas.cnpj));
+                return desconhecido(QStringLiteral("Nenhuma empresa cadastrada tem o CNPJ %1.").arg(m_respostas.cnpj));
             if (codigos.size() > 1) {
                 QStringList lista;
                 for (const int c : codigos)
                     lista << QString::number(c);
-                interrompe(EmissorDesconhecido,
-                           QStringLiteral("Mais de uma empresa cadastrada tem o CNPJ %1 (códigos %2): informe "
-                                          "[EMPRESA] CODIGO.")
-                               .arg(m_respostas.cnpj, lista.join(QStringLiteral(", "))));
+                return desconhecido(QStringLiteral("Mais de uma empresa cadastrada tem o CNPJ %1 (códigos %2): informe "
+                                                   "[EMPRESA] CODIGO.")
+                                        .arg(m_respostas.cnpj, lista.join(QStringLiteral(", "))));
             }
             codigo = codigos.first();
         }
         m_instalacao.SAT = true;
         m_instalacao.AbreDadosEmpresa(codigo);
+        return true;
     }
 
     // The request the SAT page makes on arrival. The request itself says
     // whether the service is reachable, so the network probe is not asked.
+    // Empty, the reason reported, when it gave no signature.
     QString pedeAssinatura()
     {
         QString assinatura;
         try {
             assinatura = TInstalacao::RequisitaACSign(m_instalacao.CNPJ);
         } catch (const SignatureTransportError& e) {
-            interrompe(FalhaAssinatura, ui::errorMessage(e));
+            aponta(FalhaAssinatura, ui::errorMessage(e));
+            return {};
         }
         if (TInstalacao::EhAssinatura(assinatura, {}))
             return assinatura;
-        interrompe(FalhaAssinatura,
-                   QStringLiteral("O serviço de assinatura AC não devolveu uma assinatura: %1").arg(assinatura));
+        aponta(FalhaAssinatura,
+               QStringLiteral("O serviço de assinatura AC não devolveu uma assinatura: %1").arg(assinatura));
+        return {};
     }
 
     void grava()
@@ -421,6 +456,7 @@ private:
     bool m_verificar;
     Respostas m_respostas;
     TInstalacao m_instalacao;
+    Saida m_primeiroProblema = Concluida;
     bool m_gravando = false;
     QStringList m_gravados;
     QStringList m_pendentes;
@@ -452,11 +488,16 @@ int executa(const QStringList& argumentos)
     bool pedeAjuda = false;
     for (qsizetype i = 0; i < argumentos.size(); ++i) {
         const QString& a = argumentos[i];
-        if (a == kAjuda) {
+        if (kAjuda.contains(a)) {
             pedeAjuda = true;
         } else if (a == kVerificar) {
             verificar = true;
-        } else if (a == kRespostas && i + 1 < argumentos.size() && arquivo.isEmpty()) {
+        } else if (a == kRespostas && arquivo.isEmpty()) {
+            // An option where the file should be is a file left out.
+            if (i + 1 == argumentos.size() || argumentos[i + 1].startsWith(QLatin1Char('-'))) {
+                erro(QStringLiteral("Falta o arquivo de respostas depois de --respostas: --respostas <arquivo.ini>."));
+                return ArgumentosInvalidos;
+            }
             arquivo = argumentos[++i];
         } else {
             erro(QStringLiteral("Argumento não reconhecido: \"%1\". Use --ajuda para ver como usar o programa.").arg(a));
@@ -484,16 +525,21 @@ QString ajuda()
         "  assistente-sat --respostas <arquivo.ini>         instala sem janela, a partir do arquivo de respostas\n"
         "  assistente-sat --respostas <arquivo.ini> --verificar\n"
         "                                                   confere as respostas e o banco de dados; nada é gravado\n"
-        "  assistente-sat --ajuda                           mostra este texto\n"
+        "  assistente-sat --ajuda (ou -h, --help)           mostra este texto\n"
         "\n"
         "A instalação sem janela faz os mesmos passos do assistente: conecta ao banco de dados do config.ini (uma\n"
         "falha encerra, sem diálogo), escolhe o emissor, confere os campos obrigatórios, pede a assinatura AC ao\n"
         "serviço de assinatura quando ela falta, confere e instala a biblioteca SAT, preenche os produtos\n"
         "incompletos e grava config.ini, ConfigCAIXA.ini e a configuração fiscal (CONFIG_FISCAL). Nada é gravado\n"
         "antes que tudo esteja conferido, inclusive que a pasta do programa aceita arquivos novos.\n"
+        "Cada verificação é feita e cada problema encontrado é listado; com algum problema, nada é gravado e o\n"
+        "código de saída é o do primeiro problema listado (a ordem é a dos passos acima).\n"
         "Mensagens saem na saída de erros; o resumo, na saída padrão.\n"
         "\n"
-        "Arquivo de respostas (formato INI, Windows-1252 ou UTF-8 com marca):\n"
+        "Arquivo de respostas (formato INI; lido como UTF-8 quando é UTF-8 válido, com ou sem marca, e como\n"
+        "Windows-1252 (ANSI) nos outros casos). Só as seções e chaves abaixo são aceitas: outra seção ou chave\n"
+        "(um nome com erro de digitação, por exemplo) é recusada com o número da linha. Linhas em branco e\n"
+        "comentários (começados por ; ou #) são aceitos.\n"
         "  [EMPRESA]\n"
         "  CNPJ=12.345.678/0001-90      o emissor pelo CNPJ (com ou sem pontuação), ou\n"
         "  CODIGO=1                     pelo código da empresa (um dos dois)\n"
@@ -518,7 +564,8 @@ QString ajuda()
         "\n"
         "Códigos de saída:\n"
         "  0  instalação concluída (ou verificação sem problemas)\n"
-        "  2  argumentos inválidos, ou o arquivo de respostas não pôde ser lido\n"
+        "  2  argumentos inválidos, ou o arquivo de respostas não pôde ser lido ou tem seção, chave ou linha\n"
+        "     desconhecida\n"
         "  3  resposta obrigatória ausente ou inválida\n"
         "  4  banco de dados inacessível\n"
         "  5  emissor não encontrado\n"

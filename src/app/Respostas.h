@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 // The answers of an installation run without the window, read from an answer
-// file in the workstation's INI format (Windows-1252, or UTF-8 with its mark):
+// file in the workstation's INI format (UTF-8 when its bytes are valid UTF-8,
+// with or without the mark, else Windows-1252):
 //
 //   [EMPRESA]    CNPJ, or CODIGO: the issuer (one of the two)
 //   [SAT]        CHAVE_ATIVACAO, ASSINATURA_AC, PASTA_ARQUIVOS, BIBLIOTECA
@@ -15,6 +16,8 @@
 //                lacking them; CONVERTER_CFOP, CONVERTER_ICMS: SIM or NÃO
 //
 // A missing key reads as empty; which ones may be empty is the run's business.
+// Any other section or key is refused, so a misspelt one is never taken for
+// an answer left out.
 struct Respostas
 {
     QString cnpj;
@@ -31,6 +34,9 @@ struct Respostas
     QString icmsSat;
     bool converteCfop = false;
     bool converteIcms = false;
+    // Lines the file must not hold (unknown sections and keys, a key given
+    // twice, a line that is no INI line), one sentence each naming its line.
+    QStringList linhasRecusadas;
     // Values the file holds that mean nothing, one sentence each.
     QStringList problemas;
 };

@@ -32,6 +32,8 @@ int main(int argc, char* argv[])
     if (instalacao_sem_janela::semJanela(arguments)) {
         // No window, so no display: a deployment script may run it anywhere.
         const QCoreApplication application(argc, argv);
+        // Qt's words for a failure, the technical detail, in the window's language.
+        const ui::QtTranslation qtTexts;
         return instalacao_sem_janela::executa(arguments);
     }
 

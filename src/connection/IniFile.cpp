@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -64,12 +65,21 @@ struct Document
     }
 };
 
+bool isValidUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
 Document parse(const QByteArray& contents, Encoding unmarked)
 {
     Document document;
     if (contents.startsWith(kUtf8Mark)) {
         document.mark = kUtf8Mark;
         document.encoding = Encoding::Utf8;
+    } else if (unmarked == Encoding::Utf8WhenValid) {
+        document.encoding = isValidUtf8(contents) ? Encoding::Utf8 : Encoding::Windows1252;
     } else {
         document.encoding = unmarked;
     }
@@ -224,6 +234,36 @@ QString read(const QString& path, const QString& section, const QString& key, En
             return document.decode(text.mid(text.indexOf('=') + 1));
     }
     return {};
+}
+
+std::vector<ParsedLine> parseLines(const QByteArray& contents, Encoding unmarked)
+{
+    const Document document = parse(contents, unmarked);
+    std::vector<ParsedLine> parsed;
+    parsed.reserve(document.lines.size());
+    QString section;
+    for (const Line& line : document.lines) {
+        ParsedLine p;
+        p.number = int(parsed.size()) + 1;
+        p.text = document.decode(line.text);
+        const QString header = sectionOf(document, line.text);
+        const QString key = keyOf(document, line.text);
+        if (line.text.trimmed().isEmpty()) {
+            p.kind = ParsedLine::Kind::Blank;
+        } else if (isComment(line.text)) {
+            p.kind = ParsedLine::Kind::Comment;
+        } else if (!header.isNull()) {
+            p.kind = ParsedLine::Kind::Section;
+            section = header;
+        } else if (!key.isEmpty()) {
+            p.kind = ParsedLine::Kind::Entry;
+            p.key = key;
+            p.value = document.decode(line.text.mid(line.text.indexOf('=') + 1));
+        }
+        p.section = section;
+        parsed.push_back(p);
+    }
+    return parsed;
 }
 
 QByteArray withValue(const QByteArray& contents, const QString& section, const QString& key, const QString& value)

@@ -2,6 +2,7 @@
 
 #include "ui/TechnicalDetail.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -80,6 +81,13 @@ Cause causeOf(const QFileDevice& file)
     return Cause::Other;
 }
 
+// Qt words a few failures itself (a missing file, no permission, a full
+// disk) and leaves them untranslated; its catalogue, when loaded, has them.
+QString systemWords(const QFileDevice& file)
+{
+    return QCoreApplication::translate("QIODevice", file.errorString().toUtf8().constData());
+}
+
 } // namespace
 
 QString fileFailureReason(const QFileDevice& file)
@@ -106,7 +114,7 @@ QString fileFailureText(const QString& action, const QString& path, const QFileD
 {
     return withTechnicalDetail(
         QStringLiteral("Não foi possível %1 o arquivo %2: %3").arg(action, path, fileFailureReason(file)),
-        file.errorString());
+        systemWords(file));
 }
 
 } // namespace ui

@@ -7,13 +7,16 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QHostAddress>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -24,9 +27,20 @@ QString peFixture(const char* name)
     return QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QString::fromLatin1(name));
 }
 
+const QString kExemplo = QStringLiteral(APP_FIXTURES_DIR "/respostas-exemplo.ini");
+
+// The address of a signing service that is not running: a port just freed.
+QString semServico()
+{
+    QTcpServer closed;
+    EXPECT_TRUE(closed.listen(QHostAddress::LocalHost));
+    return QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+}
+
 // A cash register the real executable configures: its own demo database and a
 // program folder holding the executable, config.ini, assistente.ini and the
-// example answer file, its library pointed at a real one.
+// example answer file, its library pointed at a real one and its issuer the
+// company without a signature, so that a run asks the signing service.
 class Caixa
 {
 public:
@@ -42,9 +56,10 @@ public:
         write(QStringLiteral("config.ini"), QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%1\r\n").arg(db.path()));
         write(QStringLiteral("assistente.ini"),
               QStringLiteral("[AssinaturaAC]\nBaseUrl=%1/AssinaturaAc\n[Rede]\nTimeoutSeconds=1\n").arg(signingService));
-        EXPECT_TRUE(QFile::copy(QStringLiteral(APP_FIXTURES_DIR "/respostas-exemplo.ini"), respostas()));
+        EXPECT_TRUE(QFile::copy(kExemplo, respostas()));
         QFile::setPermissions(respostas(), QFile::ReadOwner | QFile::WriteOwner);
         responde(QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"), peFixture("sat32.dll"));
+        responde(QStringLiteral("EMPRESA"), QStringLiteral("CNPJ"), QStringLiteral("27.481.390/0001-15"));
     }
 
     QString file(const QString& name) const { return QDir(dir.path()).filePath(name); }
@@ -69,9 +84,11 @@ public:
 
     // Runs the executable with no display and waits for it, serving the
     // loopback signing service meanwhile.
-    Saida roda(const QStringList& arguments) const
+    Saida roda(const QStringList& arguments, const QString& workingDirectory = {}) const
     {
         QProcess process;
+        if (!workingDirectory.isEmpty())
+            process.setWorkingDirectory(workingDirectory);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("DISPLAY"));
@@ -87,6 +104,12 @@ public:
         saida.out = QString::fromUtf8(process.readAllStandardOutput());
         saida.err = QString::fromUtf8(process.readAllStandardError());
         return saida;
+    }
+    void escreveRespostas(const QByteArray& bytes) const
+    {
+        QFile out(respostas());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
     }
     Saida instala(const QStringList& extra = {}) const
     {
@@ -130,7 +153,7 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersStoreWhatTheWindowStoresForTheS
     // The window, given the example's answers by hand.
     start();
     goToIssuerPage();
-    chooseRow("edtRazaoSocial", "listaRazaoSocial", 1);  // the example's CNPJ; no stored signature
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 1);  // the fixture's issuer; no stored signature
     avancar();
     find<QLineEdit>("edtChaveAtivacao")->setText(QStringLiteral("11223344"));
     find<QLineEdit>("edtCaminhoSAT")->setText(QStringLiteral("C:\\SAT\\Loja12"));
@@ -403,27 +426,28 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
     }
 }
 
-// The answer file in either of the encodings the workstation's files use.
-TEST_F(InstalacaoSemJanelaTest, AnAnswerFileInWindows1252OrMarkedUtf8IsReadAlike)
+// The answer file in either of the encodings the workstation's files use, and
+// in UTF-8 without its mark, as today's editors save it.
+TEST_F(InstalacaoSemJanelaTest, AnAnswerFileInWindows1252OrUtf8IsReadAlike)
 {
     const QString pasta = QStringLiteral("C:\\SAT\\São João");
+    const QByteArray utf8 = "[EMPRESA]\r\nCODIGO=2\r\n[SAT]\r\nPASTA_ARQUIVOS=" + pasta.toUtf8() +
+                            "\r\n[PRODUTOS]\r\nCONVERTER_CFOP=N\xC3\x83O\r\n";
     const struct
     {
         const char* encoding;
         QByteArray bytes;
     } cases[] = {
-        {"Windows-1252", "[EMPRESA]\r\nCODIGO=2\r\n[SAT]\r\nPASTA_ARQUIVOS=C:\\SAT\\S\xE3o Jo\xE3o\r\n"},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF[EMPRESA]\r\nCODIGO=2\r\n[SAT]\r\nPASTA_ARQUIVOS=" + pasta.toUtf8() + "\r\n"},
+        {"Windows-1252",
+         "[EMPRESA]\r\nCODIGO=2\r\n[SAT]\r\nPASTA_ARQUIVOS=C:\\SAT\\S\xE3o Jo\xE3o\r\n[PRODUTOS]\r\nCONVERTER_CFOP=N\xC3O\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8},
+        {"UTF-8 without its mark", utf8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoding);
         Caixa caixa(server.url());
         const QString biblioteca = ini_file::read(caixa.respostas(), QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"));
-        {
-            QFile out(caixa.respostas());
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            out.write(c.bytes);
-        }
+        caixa.escreveRespostas(c.bytes);
         caixa.responde(QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"), biblioteca);
         caixa.responde(QStringLiteral("IMPRESSORA"), QStringLiteral("MODELO"), QStringLiteral("ELGIN"));
         caixa.responde(QStringLiteral("IMPRESSORA"), QStringLiteral("CAMINHO"), QStringLiteral("USB001"));
@@ -433,6 +457,94 @@ TEST_F(InstalacaoSemJanelaTest, AnAnswerFileInWindows1252OrMarkedUtf8IsReadAlike
         ASSERT_EQ(row.size(), 4u);
         EXPECT_EQ(row[1].toText(), QStringLiteral("87654321"));  // the issuer's own, none given
         EXPECT_EQ(row[2].toText(), pasta);
+    }
+}
+
+// The README's example as it stands, after scripts/demo --prepare: the demo
+// database, no signing service, the demo library where the example names it
+// (relative to the folder the command runs in).
+TEST_F(InstalacaoSemJanelaTest, TheDocumentedExampleChecksOutOnTheDemoDatabase)
+{
+    Caixa caixa(semServico());
+    const QString biblioteca = ini_file::read(kExemplo, QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"));
+    ASSERT_TRUE(QFileInfo(biblioteca).isRelative()) << biblioteca.toStdString();
+    const QTemporaryDir repositorio;
+    const QString destino = QDir(repositorio.path()).filePath(biblioteca);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(destino).path()));
+    ASSERT_TRUE(QFile::copy(peFixture("sat32.dll"), destino));
+
+    const Caixa::Saida run =
+        caixa.roda({QStringLiteral("--respostas"), kExemplo, QStringLiteral("--verificar")}, repositorio.path());
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Verificação concluída: as respostas e o banco de dados estão em "
+                                                  "ordem. Nada foi gravado.\nEmissor: 1 - ")))
+        << run.out.toStdString();
+}
+
+// One run lists every problem of the answers and of the workstation, each
+// check going as far as the earlier ones let it, and ends with the first
+// problem's code; technical details in Portuguese, as the window gives them.
+TEST_F(InstalacaoSemJanelaTest, EveryProblemIsListedAndTheFirstGivesTheExitCode)
+{
+    Caixa caixa(semServico());
+    const QString servico = ini_file::read(caixa.file(QStringLiteral("assistente.ini")), QStringLiteral("AssinaturaAC"),
+                                           QStringLiteral("BaseUrl"));
+    caixa.escreveRespostas("[EMPRESA]\n"
+                           "CODIGO=2\n"
+                           "[SAT]\n"
+                           "CHAVE_ATIVASAO=11223344\n"
+                           "BIBLIOTECA=" + peFixture("sat64.dll").toUtf8() + "\n"
+                           "[SATT]\n"
+                           "PASTA=C:\\SAT\n"
+                           "[IMPRESSORA]\n"
+                           "MODELO=EPSON\n"
+                           "modelo=ELGIN\n"
+                           "CAMINHO USB001\n"
+                           "; comentário\n"
+                           "\n"
+                           "[PRODUTOS]\n"
+                           "NCM=2202\n");
+    const ReadOnlyFolder readOnly(caixa.dir.path());
+    ASSERT_TRUE(readOnly.effective());
+    const Caixa::Estado before = caixa.estado();
+    for (const QStringList& extra : {QStringList{QStringLiteral("--verificar")}, QStringList{}}) {
+        SCOPED_TRACE(extra.join(QLatin1Char(' ')).toStdString());
+        const Caixa::Saida run = caixa.instala(extra);
+        EXPECT_EQ(run.code, 2);
+        const QString linha = QStringLiteral("Erro: Linha %1 do arquivo de respostas: ");
+        const QStringList expected{
+            linha.arg(4) + QStringLiteral("a chave CHAVE_ATIVASAO não existe na seção [SAT] (as chaves dessa seção são "
+                                          "CHAVE_ATIVACAO, ASSINATURA_AC, PASTA_ARQUIVOS, BIBLIOTECA).\n"),
+            linha.arg(6) + QStringLiteral("a seção [SATT] não existe (as seções são [EMPRESA], [SAT], [IMPRESSORA], "
+                                          "[PRODUTOS]).\n"),
+            linha.arg(10) + QStringLiteral("a chave modelo da seção [IMPRESSORA] já foi informada na linha 9.\n"),
+            linha.arg(11) + QStringLiteral("\"CAMINHO USB001\" não é uma seção ([SEÇÃO]), uma resposta (CHAVE=valor) "
+                                           "nem um comentário (; ou #).\n"),
+            QStringLiteral("Erro: [PRODUTOS] NCM: NCM precisa ter 8 caracteres\n"),
+            QStringLiteral("Erro: Não foi possível acessar o serviço de assinatura AC em %1: o servidor 127.0.0.1 "
+                           "recusou a conexão. O endereço é a configuração [AssinaturaAC] BaseUrl do arquivo "
+                           "assistente.ini.\nDetalhe técnico: Conexão recusada\n")
+                .arg(servico),
+            QStringLiteral("Erro: Caminho da impressora: (Campo Obrigatório)\n"),
+            QStringLiteral("Erro: A biblioteca SAT %1 foi recusada:\nA biblioteca é de 64 bits e o programa de caixa é "
+                           "de 32 bits\n")
+                .arg(peFixture("sat64.dll")),
+            QStringLiteral("Erro: Não foi possível gravar o arquivo %1: ").arg(caixa.file(QStringLiteral("dllsat.dll"))),
+            QStringLiteral("Erro: Não foi possível gravar o arquivo %1: ").arg(caixa.file(QStringLiteral("config.ini"))),
+            QStringLiteral("Erro: Não foi possível gravar o arquivo %1: ")
+                .arg(caixa.file(QStringLiteral("ConfigCAIXA.ini"))),
+        };
+        // These messages in this order, and no other.
+        qsizetype at = 0;
+        for (const QString& e : expected) {
+            const qsizetype found = run.err.indexOf(e, at);
+            EXPECT_GE(found, at) << e.toStdString() << "\n" << run.err.toStdString();
+            at = std::max(at, found + e.size());
+        }
+        EXPECT_EQ(run.err.count(QStringLiteral("Erro: ")), expected.size()) << run.err.toStdString();
+        EXPECT_EQ(run.out, QStringLiteral("Nada foi gravado.\n"));
+        EXPECT_TRUE(caixa.estado() == before);
     }
 }
 
@@ -465,19 +577,49 @@ TEST_F(InstalacaoSemJanelaTest, AFailureAfterWritingBeganSaysWhatWasAndWasNotSto
 TEST(InstalacaoSemJanela, ArgumentsTheProgramDoesNotKnowAreRefused)
 {
     const QTemporaryDir dir;
+    const auto arquivo = [&dir](const char* name, const QByteArray& bytes) {
+        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    };
+    const QString falta = QDir(dir.path()).filePath(QStringLiteral("falta.ini"));
+    const QString binario = arquivo("programa.ini", QByteArray("\x7F" "ELF\x01\x01\x01\0\0\0\0", 11));
+    const QString utf16 = arquivo("unicode.ini", QByteArray("\xFF\xFE[\0S\0A\0T\0]\0", 12));
     const struct
     {
         QStringList arguments;
         int code;
-        const char* err;
+        QString err;
     } cases[] = {
         {{QStringLiteral("--janela")}, 2,
-         "Erro: Argumento não reconhecido: \"--janela\". Use --ajuda para ver como usar o programa.\n"},
+         QStringLiteral("Erro: Argumento não reconhecido: \"--janela\". Use --ajuda para ver como usar o programa.\n")},
         {{QStringLiteral("--verificar")}, 2,
-         "Erro: Informe o arquivo de respostas: --respostas <arquivo.ini>. Use --ajuda para ver como usar o programa.\n"},
-        {{QStringLiteral("--respostas"), QDir(dir.path()).filePath(QStringLiteral("falta.ini"))}, 2,
-         "Erro: Não foi possível ler o arquivo "},
-        {{QStringLiteral("--ajuda")}, 0, ""},
+         QStringLiteral("Erro: Informe o arquivo de respostas: --respostas <arquivo.ini>. Use --ajuda para ver como usar "
+                        "o programa.\n")},
+        {{QStringLiteral("--respostas")}, 2,
+         QStringLiteral("Erro: Falta o arquivo de respostas depois de --respostas: --respostas <arquivo.ini>.\n")},
+        {{QStringLiteral("--respostas"), QStringLiteral("--verificar")}, 2,
+         QStringLiteral("Erro: Falta o arquivo de respostas depois de --respostas: --respostas <arquivo.ini>.\n")},
+        // The system's words as Qt's catalogue has them.
+        {{QStringLiteral("--respostas"), falta}, 2,
+         QStringLiteral("Erro: Não foi possível ler o arquivo %1: o arquivo ou a pasta não foi encontrado\nDetalhe "
+                        "técnico: Não existe o arquivo ou pasta\n")
+             .arg(falta)},
+        {{QStringLiteral("--respostas"), dir.path()}, 2,
+         QStringLiteral("Erro: %1 é uma pasta, e não um arquivo de respostas: informe o arquivo .ini.\n").arg(dir.path())},
+        {{QStringLiteral("--respostas"), binario, QStringLiteral("--verificar")}, 2,
+         QStringLiteral("Erro: O arquivo %1 não é um arquivo de texto: o arquivo de respostas é um arquivo INI, em "
+                        "texto.\n")
+             .arg(binario)},
+        {{QStringLiteral("--respostas"), utf16}, 2,
+         QStringLiteral("Erro: O arquivo de respostas %1 está em UTF-16 (Unicode): salve-o em UTF-8 ou em ANSI "
+                        "(Windows-1252).\n")
+             .arg(utf16)},
+        {{QStringLiteral("--ajuda")}, 0, {}},
+        {{QStringLiteral("--help")}, 0, {}},
+        {{QStringLiteral("-h")}, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -486,11 +628,11 @@ TEST(InstalacaoSemJanela, ArgumentsTheProgramDoesNotKnowAreRefused)
         ASSERT_TRUE(process.waitForFinished(-1));
         EXPECT_EQ(process.exitCode(), c.code);
         const QString err = QString::fromUtf8(process.readAllStandardError());
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
         if (c.code != 0) {
-            EXPECT_TRUE(err.startsWith(QString::fromUtf8(c.err))) << err.toStdString();
+            EXPECT_EQ(err.toStdString(), c.err.toStdString());
         } else {
             EXPECT_TRUE(err.isEmpty()) << err.toStdString();
-            const QString out = QString::fromUtf8(process.readAllStandardOutput());
             for (const char* documented : {"--respostas", "[EMPRESA]", "CONVERTER_ICMS", "  8  "})
                 EXPECT_TRUE(out.contains(QString::fromLatin1(documented))) << documented;
         }

@@ -144,6 +144,12 @@ TEST(IniFile, AFileWithTheUtf8MarkIsReadAsUtf8FromItsFirstSection)
     EXPECT_EQ(ini_file::read(path, QStringLiteral("EMPRESA"), QStringLiteral("NOME")), QStringLiteral("Ãƒ"));
     EXPECT_EQ(ini_file::read(path, QStringLiteral("EMPRESA"), QStringLiteral("NOME"), ini_file::Encoding::Utf8),
               QStringLiteral("Ã"));
+    // A file written by hand: its bytes say which.
+    EXPECT_EQ(ini_file::read(path, QStringLiteral("EMPRESA"), QStringLiteral("NOME"), ini_file::Encoding::Utf8WhenValid),
+              QStringLiteral("Ã"));
+    writeBytes(path, "[EMPRESA]\r\nNOME=\xC3\x83\r\nCIDADE=S\xE3o Jo\xE3o\r\n");
+    EXPECT_EQ(ini_file::read(path, QStringLiteral("EMPRESA"), QStringLiteral("NOME"), ini_file::Encoding::Utf8WhenValid),
+              QStringLiteral("Ãƒ"));
 }
 
 TEST(IniFile, StoresWindows1252OnDisk)
