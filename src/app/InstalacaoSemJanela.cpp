@@ -380,31 +380,27 @@ private:
                                 .arg(QLatin1String(chave), valor, QString::number(quantos));
         };
         using Alterados = TCorrigeProdutos::Alterados;
-        // The unit field of the window takes capitals only.
-        if (const QString unidade = m_respostas.unidade.toUpper(); !unidade.isEmpty()) {
-            const Alterados alterados = corrige.AbreUnidade() ? corrige.AlteraUnidade(unidade) : Alterados(0);
+        // A fill or conversion that reports no count failed as a whole.
+        const auto confere = [&](const Alterados& alterados, const char* chave, const QString& valor,
+                                 const QString& falta) {
             if (!alterados)
-                falhou(QStringLiteral("sem unidade"));
-            relata("UNIDADE", unidade, *alterados);
-        }
+                falhou(falta);
+            relata(chave, valor, *alterados);
+        };
+        // The unit field of the window takes capitals only.
+        if (const QString unidade = m_respostas.unidade.toUpper(); !unidade.isEmpty())
+            confere(corrige.AbreUnidade() ? corrige.AlteraUnidade(unidade) : Alterados(0), "UNIDADE", unidade,
+                    QStringLiteral("sem unidade"));
         if (!m_respostas.ncm.isEmpty())
             relata("NCM", m_respostas.ncm, corrige.AbreNCM() ? corrige.AlteraNCM(m_respostas.ncm) : 0);
-        if (m_respostas.converteCfop) {
-            const Alterados alterados = corrige.ConverteCFOP();
-            if (!alterados)
-                falhou(QStringLiteral("sem CFOP-SAT"));
-            relata("CONVERTER_CFOP", QStringLiteral("SIM"), *alterados);
-        }
+        if (m_respostas.converteCfop)
+            confere(corrige.ConverteCFOP(), "CONVERTER_CFOP", QStringLiteral("SIM"), QStringLiteral("sem CFOP-SAT"));
         if (!m_respostas.cfopSat.isEmpty()) {
             relata("CFOP_SAT", m_respostas.cfopSat,
                    corrige.AbreCFOPSAT() ? corrige.AlteraCFOPSAT(m_respostas.cfopSat) : 0);
         }
-        if (m_respostas.converteIcms) {
-            const Alterados alterados = corrige.ConverteICMS();
-            if (!alterados)
-                falhou(QStringLiteral("sem ICMS-SAT"));
-            relata("CONVERTER_ICMS", QStringLiteral("SIM"), *alterados);
-        }
+        if (m_respostas.converteIcms)
+            confere(corrige.ConverteICMS(), "CONVERTER_ICMS", QStringLiteral("SIM"), QStringLiteral("sem ICMS-SAT"));
         if (!m_respostas.icmsSat.isEmpty()) {
             relata("ICMS_SAT", m_respostas.icmsSat,
                    corrige.AbreICMSSAT() ? corrige.AlteraICMSSAT(m_respostas.icmsSat) : 0);
