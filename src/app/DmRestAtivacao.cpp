@@ -33,14 +33,19 @@ bool systemReportsConnection()
 QString TdmRestAtivacao::RequestAcSign(const QString& vCnpj) const
 {
     const ui::BusyCursor busy;
-    QUrl url(app_settings::signatureServiceUrl());
+    const QString service = QStringLiteral("o serviço de assinatura AC");
+    const QString setting = QStringLiteral("[AssinaturaAC] BaseUrl");
+    const QString address = app_settings::signatureServiceUrl();
+    QUrl url(address);
+    // A malformed address would be requested as what Qt salvaged of it, and
+    // named so in the failure.
+    if (!isWebAddress(url))
+        throw SignatureTransportError(invalidAddressText(service, address, setting).toStdString());
     setQueryParameter(url, QStringLiteral("cnpj"), vCnpj);
     const HttpAnswer answer =
         blockingGet(url, app_settings::signatureServiceUser(), app_settings::signatureServicePassword());
     if (!answer.answered)
-        throw SignatureTransportError(serviceUnreachableText(QStringLiteral("o serviço de assinatura AC"), url,
-                                                             QStringLiteral("[AssinaturaAC] BaseUrl"), answer)
-                                          .toStdString());
+        throw SignatureTransportError(serviceUnreachableText(service, url, setting, answer).toStdString());
     return retornoAcSign(answer.utf8Body);
 }
 

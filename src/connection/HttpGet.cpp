@@ -40,6 +40,12 @@ QByteArray bodyAsUtf8(QNetworkReply& reply, const QByteArray& body)
 
 } // namespace
 
+bool isWebAddress(const QUrl& url)
+{
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
 void setQueryParameter(QUrl& url, const QString& name, const QString& value)
 {
     url.setQuery(name + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value)), QUrl::StrictMode);

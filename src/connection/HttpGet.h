@@ -28,6 +28,9 @@ inline constexpr qint64 MaxReplyBytes = 1024 * 1024;
 // never leave them.
 HttpAnswer blockingGet(const QUrl& url, const QString& user, const QString& password);
 
+// An http or https address with a host: the only kind blockingGet is given.
+bool isWebAddress(const QUrl& url);
+
 // `?name=value` with the value percent-encoded, so that '+', '&' and the like
 // reach a server reading the query as a form unchanged.
 void setQueryParameter(QUrl& url, const QString& name, const QString& value);

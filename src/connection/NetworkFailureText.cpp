@@ -71,3 +71,10 @@ QString serviceUnreachableText(const QString& service, const QUrl& url, const QS
                                             app_settings::FileName),
                                    answer.failureDetail);
 }
+
+QString invalidAddressText(const QString& service, const QString& address, const QString& setting)
+{
+    return QStringLiteral("Não foi possível acessar %1 em \"%2\": o endereço não é válido. O endereço é a "
+                          "configuração %3 do arquivo %4.")
+        .arg(service, address, setting, app_settings::FileName);
+}

@@ -24,3 +24,6 @@ QString redirectElsewhereReason(const QUrl& target);
 // assistente.ini that holds the address; Qt's own words come last.
 QString serviceUnreachableText(const QString& service, const QUrl& url, const QString& setting,
                                const HttpAnswer& answer);
+// The same when the configured address is no web address at all: it is shown
+// as configured, between quotes so that blanks and an empty one show.
+QString invalidAddressText(const QString& service, const QString& address, const QString& setting);

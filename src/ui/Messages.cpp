@@ -19,6 +19,12 @@ MessagePresenter* g_presenter = nullptr;
 
 } // namespace
 
+bool MessagePresenter::ask(const QString& question)
+{
+    present(MessageKind::Plain, question);
+    return false;
+}
+
 void setMessagePresenter(MessagePresenter* presenter)
 {
     g_presenter = presenter;
@@ -47,6 +53,11 @@ void MessageBoxes::information(const QString& text) const
 void MessageBoxes::plain(const QString& text) const
 {
     messagePresenter().present(MessageKind::Plain, text);
+}
+
+bool MessageBoxes::question(const QString& text) const
+{
+    return messagePresenter().ask(text);
 }
 
 } // namespace ui

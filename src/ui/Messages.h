@@ -13,6 +13,10 @@ public:
     virtual ~MessagePresenter() = default;
     // Blocks until the user closes the box.
     virtual void present(MessageKind kind, const QString& text) = 0;
+    // A question answered "Sim" or "Não"; true for "Sim". Blocks until
+    // answered. Where no one can answer, the question is shown as a message
+    // and the answer is "Não".
+    virtual bool ask(const QString& question);
 };
 
 // Installs the presenter every message goes to; nullptr restores the default,
@@ -29,6 +33,8 @@ public:
     void information(const QString& text) const;
     // A plain message box with no icon.
     void plain(const QString& text) const;
+    // True when the user answers "Sim".
+    bool question(const QString& text) const;
 };
 
 } // namespace ui

@@ -56,6 +56,32 @@ TEST(DmRestAtivacao, AnUnreachableServiceNamesItsAddressAndTheSettingThatHoldsIt
     }
 }
 
+// A malformed address is named as configured, never as what could be made of
+// it, and nothing is requested.
+TEST(DmRestAtivacao, AMalformedAddressIsShownAsConfigured)
+{
+    TempAppFolder folder;
+    TDmConexao conexao;
+    TdmRestAtivacao rest;
+    for (const QString& baseUrl : {QStringLiteral("http://host:porta/AssinaturaAc"),
+                                   QStringLiteral("http://exa mple.com/AssinaturaAc"),
+                                   QStringLiteral("localhost:450/AssinaturaAc")}) {
+        SCOPED_TRACE(baseUrl.toStdString());
+        folder.write(QStringLiteral("assistente.ini"),
+                     QStringLiteral("[AssinaturaAC]\nBaseUrl=%1\n[Rede]\nTimeoutSeconds=1\n").arg(baseUrl));
+        try {
+            rest.RequestAcSign(QStringLiteral("27481390000115"));
+            ADD_FAILURE() << "no error";
+        } catch (const SignatureTransportError& error) {
+            EXPECT_EQ(ui::errorMessage(error),
+                      QStringLiteral("Não foi possível acessar o serviço de assinatura AC em \"%1\": o endereço não é "
+                                     "válido. O endereço é a configuração [AssinaturaAC] BaseUrl do arquivo "
+                                     "assistente.ini.")
+                          .arg(baseUrl));
+        }
+    }
+}
+
 // The signing service's user and password stay with the configured address:
 // a redirect elsewhere reaches the user as a failure, and the other server
 // is never asked.

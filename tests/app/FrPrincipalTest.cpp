@@ -2,6 +2,7 @@
 #include "StoredFiscalRow.h"
 #include "app/Instalacao.h"
 #include "connection/DmConexao.h"
+#include "support/ReadOnlyFolder.h"
 #include "ui/BusyRecorder.h"
 
 #include <QApplication>
@@ -507,11 +508,21 @@ TEST_F(FrPrincipalTest, FileFailuresOfTheSignatureAndLibraryCommandsSayWhichFile
     avancar();
     click(find<ui::GradientButton>("btnAdicionarDll"));
     EXPECT_EQ(messages.messages().back(),
-              (MessageRecorder::Message{ui::MessageKind::Information,
+              (MessageRecorder::Message{ui::MessageKind::Error,
                                         QStringLiteral("Ocorreu um erro durante a instalação da dll\nNão foi possível "
                                                        "ler o arquivo %1: o arquivo ou a pasta não foi encontrado\n"
                                                        "Detalhe técnico: No such file or directory")
                                             .arg(files.answer)}));
+
+    // A library that passes its check, into a program folder that takes no file.
+    files.answer = QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QStringLiteral("sat32_msvc.dll"));
+    const ReadOnlyFolder readOnly(folder.path());
+    ASSERT_TRUE(readOnly.effective());
+    click(find<ui::GradientButton>("btnAdicionarDll"));
+    EXPECT_EQ(messages.messages().back().kind, ui::MessageKind::Error);
+    EXPECT_TRUE(messages.messages().back().text.startsWith(
+        QStringLiteral("Ocorreu um erro durante a instalação da dll\nNão foi possível gravar")))
+        << messages.messages().back().text.toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/BibliotecaSat.h"
 #include "app/ui/DropDownField.h"
 #include "app/ui/InfoPage.h"
+#include "ui/Contrast.h"
 #include "ui/LayoutChecks.h"
 
 #include <QAction>
@@ -11,30 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 
 namespace {
 
+using namespace contrast_checks;
 using namespace layout_checks;
-
-double channel(int value)
-{
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& colour)
-{
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
-}
-
-// The WCAG contrast ratio, 1 to 21.
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 class PageLayoutTest : public FrPrincipalFixture
 {

@@ -222,6 +222,39 @@ TEST_F(FrCorrigeProdutosTest, GridsShowTheirListsWithCaptionsWidthsAndReadOnlyRu
     EXPECT_EQ(produtos.stored(1, QStringLiteral("UNIDADE")), std::nullopt);
 }
 
+// The SAT steps show the ordinary column beside the SAT one: a value just
+// filled in on the ordinary step is shown there, not the empty one the list
+// was first loaded with.
+TEST_F(FrCorrigeProdutosTest, TheSatStepsShowTheOrdinaryColumnAsFilledOnTheStepBefore)
+{
+    produtos.insert({{.id = 1, .cfop = nullptr, .cfopsat = nullptr, .icms = nullptr, .icmssat = nullptr}});
+    janela.show();
+    avancar();
+    const struct
+    {
+        const char* edit;
+        const char* aplicar;
+        const char* valor;
+        const char* grid;  // the SAT step it lands on, empty for none
+    } steps[] = {
+        {"edtCFOP", "btnAplicarCFOP", "5.405", "gridCFOPSAT"},
+        {"edtCFOPSAT", "btnAplicarCFOPSAT", "5405", ""},
+        {"edtICMS", "btnAplicaICMS", "102", "gridICMSSAT"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.edit);
+        digitar(QString::fromLatin1(step.edit), QString::fromLatin1(step.valor));
+        clicar(QString::fromLatin1(step.aplicar));
+        if (*step.grid == 0)
+            continue;
+        const QAbstractItemModel* model = grid(QString::fromLatin1(step.grid))->model();
+        ASSERT_TRUE(grid(QString::fromLatin1(step.grid))->isVisible());
+        ASSERT_EQ(model->rowCount(), 1);
+        EXPECT_EQ(model->data(model->index(0, 2)).toString(), QString::fromLatin1(step.valor));
+    }
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 // ------------------------------------------------------------- walking the steps
 
 TEST_F(FrCorrigeProdutosTest, WithNothingToCorrectTheFirstAdvanceEndsAndConcluirCloses)
@@ -432,6 +465,28 @@ TEST_F(FrCorrigeProdutosTest, AnNcmOfLettersIsRefusedAndAValidOneSaysHowManyProd
     EXPECT_EQ(messages.messages(), expected);
     EXPECT_EQ(semNcm(), 0);
     EXPECT_EQ(titulo(), QStringLiteral("Correção de CFOP"));
+}
+
+// Each step is ready to type into; Enter in the field is its "Aplicar", Enter
+// on the advance button goes on.
+TEST_F(FrCorrigeProdutosTest, EnterInAValueFieldAppliesItAndOnTheAdvanceButtonGoesOn)
+{
+    produtos.insert({{.id = 1, .ncm = nullptr}});
+    janela.show();
+    auto* botao = child(QStringLiteral("btnAvancar"));
+    EXPECT_EQ(janela.focusWidget(), botao);
+    key(botao, Qt::Key_Return);
+    ASSERT_EQ(pagina(), QStringLiteral("ncm"));
+    QLineEdit* ncm = campo(QStringLiteral("edtNCM"));
+    EXPECT_EQ(janela.focusWidget(), ncm);
+    digitar(QStringLiteral("edtNCM"), QStringLiteral("22030000"));
+    key(ncm, Qt::Key_Return);
+    EXPECT_EQ(produtos.stored(1, QStringLiteral("NCM")), QStringLiteral("22030000"));
+    ASSERT_EQ(pagina(), QStringLiteral("finaliza"));
+    EXPECT_EQ(janela.focusWidget(), botao);
+    key(botao, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(messages.messages(), (std::vector<Message>{{Kind::Information, QStringLiteral("1 produto alterado.")}}));
 }
 
 TEST_F(FrCorrigeProdutosTest, AUnitTypedInLowerCaseIsShownAndStoredInUpperCase)

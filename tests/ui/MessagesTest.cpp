@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -88,6 +91,67 @@ TEST(WidgetMessagePresenter, ShowsAModalBoxWithTheTextAndIcon)
         presenter.present(c.kind, QStringLiteral("falha ao iniciar conexão"));
         EXPECT_EQ(seenText, QStringLiteral("falha ao iniciar conexão"));
         EXPECT_EQ(seenIcon, c.icon);
+    }
+}
+
+// Both kinds of box open over the middle of the window in use, wherever it
+// was moved, not over the middle of the screen.
+TEST(WidgetMessagePresenter, BoxesOpenCentredOnTheWindowInUse)
+{
+    QWidget window;
+    window.setGeometry(30, 40, 320, 240);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ui::WidgetMessagePresenter presenter;
+    const std::function<void()> opens[] = {
+        [&] { presenter.present(ui::MessageKind::Information, QStringLiteral("Instalação de DLL com sucesso")); },
+        [&] { presenter.ask(QStringLiteral("Deseja sair?")); },
+    };
+    for (const auto& open : opens) {
+        QPoint centre;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            centre = box->frameGeometry().center();
+            static_cast<QDialog*>(box)->done(0);
+        });
+        open();
+        EXPECT_LE((centre - window.frameGeometry().center()).manhattanLength(), 2)
+            << centre.x() << "," << centre.y();
+    }
+}
+
+TEST(WidgetMessagePresenter, AQuestionIsAnsweredSimOrNaoWithNaoTheDefault)
+{
+    struct Case
+    {
+        const char* press;  // a button's caption, or nothing for Escape
+        bool answer;
+    };
+    for (const Case c : {Case{"Sim", true}, Case{"Não", false}, Case{nullptr, false}}) {
+        QStringList captions;
+        QString byDefault;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            byDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+            if (!c.press) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == QString::fromUtf8(c.press))
+                    button->click();
+            }
+        });
+        const bool answer = ui::WidgetMessagePresenter().ask(QStringLiteral("Deseja sair?"));
+        EXPECT_EQ(answer, c.answer) << (c.press ? c.press : "Esc");
+        captions.sort();
+        EXPECT_EQ(captions, QStringList({QStringLiteral("Não"), QStringLiteral("Sim")}));
+        EXPECT_EQ(byDefault, QStringLiteral("Não"));
     }
 }
 

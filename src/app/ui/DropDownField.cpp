@@ -47,6 +47,9 @@ DropDownField::DropDownField(QLineEdit* edit, QListView* list, bool enterHidesLi
     m_list->setMouseTracking(true);
     m_list->setUniformItemSizes(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Typing stays in the field; a list with the focus would pass it on to
+    // whatever comes next when it hides.
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_edit->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListView::entered, this, [this](const QModelIndex& index) { m_list->setCurrentIndex(index); });
@@ -89,10 +92,15 @@ bool DropDownField::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_edit) {
         if (event->type() == QEvent::MouseButtonPress) {
             toggle();
-        } else if (event->type() == QEvent::KeyPress && m_enterHidesList) {
+        } else if (event->type() == QEvent::KeyPress && m_list->isVisible()) {
+            // An open list takes Enter and Escape, which would otherwise reach
+            // the window (its main button, leaving it).
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            if (key == Qt::Key_Escape || ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterHidesList)) {
                 m_list->hide();
+                return true;
+            }
+            return key == Qt::Key_Return || key == Qt::Key_Enter;
         }
         return false;
     }

@@ -12,7 +12,8 @@ class QListView;
 // the field shows or hides the list, the pointer highlights the row under it,
 // a click on a row copies its text into the field and hides the list. The
 // user may also type into the field directly. An arrow at the field's end
-// shows that it opens, and opens or closes it as well.
+// shows that it opens, and opens or closes it as well. While the list is
+// open, Escape closes it and Enter goes to it, never to the window.
 class DropDownField : public QObject
 {
     Q_OBJECT

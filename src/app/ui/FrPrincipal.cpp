@@ -19,12 +19,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScreen>
@@ -32,6 +35,8 @@
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 TfrPrincipal* frPrincipal = nullptr;
 
@@ -53,6 +58,13 @@ void paint(QLabel* label, const QString& text, const QColor& colour)
 {
     label->setText(text);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+// Hides an alert once its value is there; only a page check shows one.
+void hideWhenFilled(QLabel* alert, const QString& value)
+{
+    if (!value.isEmpty())
+        alert->hide();
 }
 
 // Shows the alert of every value a page check found missing, hides the others.
@@ -122,6 +134,8 @@ TfrPrincipal::TfrPrincipal(std::unique_ptr<PrinterSource> printers, QWidget* par
             [this] { ui::runUserAction([this] { adicionaDll(); }); });
     connect(m_pages.btnCorrecaoProdutos, &QAbstractButton::clicked, this,
             [this] { ui::runUserAction([this] { abreCorrecaoProdutos(); }); });
+    connect(m_pages.btnMinimizar, &QAbstractButton::clicked, this, &QWidget::showMinimized);
+    escondeAlertasPreenchidos();
     auto* copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this);
     copy->setContext(Qt::WindowShortcut);
     connect(copy, &QShortcut::activated, this, [this] { acCopiaACSignOld(); });
@@ -156,6 +170,79 @@ bool TfrPrincipal::event(QEvent* event)
     if (event->type() == QEvent::Paint && m_shown && !m_iniciado)
         QTimer::singleShot(0, this, [this] { iniciaAposExibir(); });
     return handled;
+}
+
+void TfrPrincipal::escondeAlertasPreenchidos()
+{
+    const std::pair<QLineEdit*, QLabel*> fields[] = {
+        {m_pages.edtRazaoSocial, m_pages.alrtRazaoSocial},
+        {m_pages.edtChaveAtivacao, m_pages.alrtChaveSAT},
+        {m_pages.edtCaminhoSAT, m_pages.alrtPathSAT},
+        {m_pages.edtModImpressora, m_pages.alrtModImpressora},
+        {m_pages.edtCaminhoImpressora, m_pages.alrtCamImpressora},
+    };
+    for (const auto& [edit, alert] : fields)
+        connect(edit, &QLineEdit::textChanged, alert, [alert](const QString& text) { hideWhenFilled(alert, text); });
+    connect(m_pages.mmAssinaturaAC, &QPlainTextEdit::textChanged, m_pages.alrtACSign,
+            [this] { hideWhenFilled(m_pages.alrtACSign, m_pages.mmAssinaturaAC->toPlainText()); });
+}
+
+void TfrPrincipal::keyPressEvent(QKeyEvent* event)
+{
+    // Only keys that the control with the focus left alone arrive here: a
+    // multi-line text keeps its Enter, an open list its Enter and Escape.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (m_pages.btnAvancar->isVisible() && m_pages.btnAvancar->isEnabled())
+            m_pages.btnAvancar->click();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TfrPrincipal::closeEvent(QCloseEvent* event)
+{
+    if (!m_salvo && !ui::MessageBoxes().question(QStringLiteral("A instalação ainda não foi gravada. Deseja sair do "
+                                                                "assistente mesmo assim?"))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    ui::requestTermination();
+}
+
+void TfrPrincipal::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // The window manager moves it where it can (X11, Wayland); elsewhere the
+    // window follows the pointer itself.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_arrasto = event->globalPosition().toPoint() - pos();
+}
+
+void TfrPrincipal::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_arrasto && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - *m_arrasto);
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TfrPrincipal::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_arrasto.reset();
+    QWidget::mouseReleaseEvent(event);
 }
 
 void TfrPrincipal::iniciaAposExibir()
@@ -230,8 +317,12 @@ void TfrPrincipal::escolheEmissor(int row)
     m_pages.lblFantasia->setText(oInstalacao->Fantasia);
     m_pages.lblCNPJ->setText(oInstalacao->CNPJ);
     m_pages.lblIE->setText(oInstalacao->IE);
+    hideWhenFilled(m_pages.alrtCNPJ, oInstalacao->CNPJ);
+    hideWhenFilled(m_pages.alrtIE, oInstalacao->IE);
     m_pages.edtCaminhoImpressora->setText(oInstalacao->CaminhoImpressora);
     m_pages.edtModImpressora->setText(oInstalacao->ModeloImpressora);
+    // The list took the click; the next step is going on.
+    m_pages.btnAvancar->setFocus();
 }
 
 void TfrPrincipal::mostraPagina()
@@ -288,6 +379,7 @@ bool TfrPrincipal::arriveAt(int page)
                                      oInstalacao->MotivoFalha);
             return false;
         }
+        m_salvo = true;
         mostraPendencias();
         return true;
     default:
@@ -297,6 +389,8 @@ bool TfrPrincipal::arriveAt(int page)
 
 void TfrPrincipal::Retornar()
 {
+    // What the user changes on the pages before is saved only by advancing again.
+    m_salvo = false;
     vPagina = std::max(vPagina - 1, 0);
     mostraPagina();
 }
@@ -382,6 +476,7 @@ void TfrPrincipal::abreCorrecaoProdutos()
     if (m_correcao)
         m_correcao->exec();
     AjustaTelaCorrecaoProduto();
+    m_pages.btnAvancar->setFocus();
 }
 
 void TfrPrincipal::GeraACSign()
@@ -443,8 +538,8 @@ void TfrPrincipal::adicionaDll()
         verificacao = TInstalacao::VerificaDllSat(file);
         if (!verificacao.aprovada()) {
             MostraVerificacaoDll(verificacao);
-            ui::MessageBoxes().information(QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
-                                           verificacao.problemas.join(QLatin1Char('\n')));
+            ui::MessageBoxes().error(QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
+                                     verificacao.problemas.join(QLatin1Char('\n')));
             return;
         }
     }
@@ -456,9 +551,11 @@ void TfrPrincipal::adicionaDll()
         m_pages.lblVerificacaoDll->hide();
     }
     // The fixed message first, then which file failed and why.
-    ui::MessageBoxes().information(instalada ? QStringLiteral("Instalação de DLL com sucesso")
-                                             : QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
-                                                   oInstalacao->MotivoFalha);
+    if (instalada)
+        ui::MessageBoxes().information(QStringLiteral("Instalação de DLL com sucesso"));
+    else
+        ui::MessageBoxes().error(QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
+                                 oInstalacao->MotivoFalha);
 }
 
 void TfrPrincipal::MostraVerificacaoDll(const biblioteca_sat::Verificacao& verificacao)

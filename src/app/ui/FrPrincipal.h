@@ -19,7 +19,9 @@ extern TfrPrincipal* frPrincipal;
 
 // The assistant's main window: ten pages, one at a time, moved through with
 // "Voltar" and "Avançar". The first show connects to the database; leaving
-// the product page saves everything.
+// the product page saves everything. Borderless, it is dragged by its
+// background and minimised from its top band; Enter presses "Avançar", and
+// Escape or the window manager's close ask first while nothing is saved.
 class TfrPrincipal : public QWidget
 {
     Q_OBJECT
@@ -61,6 +63,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Presses no control took: the background, where the window is dragged from.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void iniciaAposExibir();
@@ -74,6 +82,7 @@ private:
     void mostraPendencias();
     void localizaPasta();
     void adicionaDll();
+    void escondeAlertasPreenchidos();
 
     PrincipalPages m_pages;
     std::unique_ptr<PrinterSource> m_printerSource;
@@ -83,6 +92,11 @@ private:
     std::unique_ptr<QDialog> m_correcao;
     bool m_shown = false;
     bool m_iniciado = false;
+    // The last save succeeded and the user has not gone back since.
+    bool m_salvo = false;
+    // Where the pointer holds the window while it is dragged without the
+    // window manager's help.
+    std::optional<QPoint> m_arrasto;
     static constexpr int kSemPinturaMs = 1000;
     // The issuer whose SAT data the signature page holds.
     std::optional<int> m_emissor;

@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,7 +47,7 @@ QGridLayout* dataPage(QStackedWidget* stack, const QString& heading, const char*
 {
     auto* page = named(new QWidget(stack), name);
     auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(40, 30, 40, 10);
+    outer->setContentsMargins(40, 6, 40, 10);
     auto* title = new QLabel(heading, page);
     title->setProperty("role", QStringLiteral("heading"));
     outer->addWidget(title);
@@ -69,12 +71,42 @@ QListView* floatingList(QWidget* panel, const char* name)
     return list;
 }
 
+// A light bar low in the button, as title bars draw it.
+QIcon minimiseIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(QRect(3, 11, 10, 2), Qt::white);
+    return QIcon(pixmap);
+}
+
+// The band across the top, holding the minimise button at its right end.
+QHBoxLayout* topBand(QWidget* window, PrincipalPages& p)
+{
+    p.btnMinimizar = named(new QToolButton(window), "btnMinimizar");
+    p.btnMinimizar->setIcon(minimiseIcon());
+    p.btnMinimizar->setToolTip(QStringLiteral("Minimizar"));
+    p.btnMinimizar->setAccessibleName(QStringLiteral("Minimizar"));
+    p.btnMinimizar->setAutoRaise(true);
+    p.btnMinimizar->setFixedSize(28, 22);
+    // Left out of the keyboard's round so that Tab moves through the page.
+    p.btnMinimizar->setFocusPolicy(Qt::NoFocus);
+    auto* band = new QHBoxLayout;
+    band->setContentsMargins(0, 4, 6, 0);
+    band->addStretch(1);
+    band->addWidget(p.btnMinimizar);
+    return band;
+}
+
 } // namespace
 
 void buildPrincipalPages(QWidget* window, PrincipalPages& p)
 {
     auto* root = new QVBoxLayout(window);
     root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addLayout(topBand(window, p));
     p.stack = named(new QStackedWidget(window), "paginas");
     root->addWidget(p.stack, 1);
 
@@ -213,7 +245,7 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     // Page 9: done.
     auto* done = named(new QWidget(p.stack), "pgConcluido");
     auto* doneLayout = new QVBoxLayout(done);
-    doneLayout->setContentsMargins(60, 80, 60, 40);
+    doneLayout->setContentsMargins(60, 56, 60, 40);
     p.lblPendencias = named(new QLabel(done), "lblPendencias");
     p.lblPendencias->setWordWrap(true);
     p.lblPendencias->setTextFormat(Qt::PlainText);

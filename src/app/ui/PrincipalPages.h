@@ -6,6 +6,7 @@ class QLineEdit;
 class QListView;
 class QPlainTextEdit;
 class QStackedWidget;
+class QToolButton;
 class QWidget;
 namespace ui {
 class GradientButton;
@@ -17,6 +18,8 @@ struct PrincipalPages
     QStackedWidget* stack = nullptr;
     ui::GradientButton* btnVoltar = nullptr;
     ui::GradientButton* btnAvancar = nullptr;
+    // In the band across the top: the window has no title bar of its own.
+    QToolButton* btnMinimizar = nullptr;
 
     // page 5
     QLineEdit* edtRazaoSocial = nullptr;
@@ -60,5 +63,6 @@ struct PrincipalPages
     QLabel* lblPendencias = nullptr;  // what still keeps the register from issuing a coupon
 };
 
-// Builds the pages, the two navigation buttons and their layout inside `window`.
+// Builds the top band, the pages, the two navigation buttons and their layout
+// inside `window`.
 void buildPrincipalPages(QWidget* window, PrincipalPages& pages);

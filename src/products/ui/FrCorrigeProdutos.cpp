@@ -39,6 +39,8 @@ struct Etapa
     TCorrigeProdutos::Alterados (TCorrigeProdutos::*converte)();
     bool somenteLeitura;
     std::vector<ColunaGrade> colunas;
+    // The later step whose list shows this step's column too; etpInicio for none.
+    TEtapas mostradaTambemEm;
 };
 
 std::vector<ColunaGrade> colunas(std::initializer_list<ColunaGrade> mais)
@@ -56,23 +58,25 @@ const Etapa& definicao(TEtapas vetp)
     static const Etapa etapas[] = {
         {"Correção de Unidade Comercial", &M::cdsUnidade, &M::dtsUnidade, &C::AbreUnidade, ValidaUnidade,
          [](C& c, const QString& v) { return c.AlteraUnidade(v); }, nullptr, false,
-         colunas({{QStringLiteral("unidade"), QStringLiteral("Unidade"), 80}})},
+         colunas({{QStringLiteral("unidade"), QStringLiteral("Unidade"), 80}}), etpInicio},
         {"Correção de NCM", &M::cdsNCM, &M::dtsNCM, &C::AbreNCM, ValidaNCM,
          [](C& c, const QString& v) -> C::Alterados { return c.AlteraNCM(v); }, nullptr, true,
-         colunas({{QStringLiteral("ncm"), QString(), 80}})},
+         colunas({{QStringLiteral("ncm"), QString(), 80}}), etpInicio},
         {"Correção de CFOP", &M::cdsCFOP, &M::dtsCFOP, &C::AbreCFOP, ValidaCFOP,
          [](C& c, const QString& v) -> C::Alterados { return c.AlteraCFOP(v); }, nullptr, true,
-         colunas({{QStringLiteral("cfop"), QString(), 80}})},
+         colunas({{QStringLiteral("cfop"), QString(), 80}}), etpCFOPSAT},
         {"Correção de CFOP-SAT", &M::cdsCFOPSAT, &M::dtsCFOPSAT, &C::AbreCFOPSAT, ValidaCFOP,
          [](C& c, const QString& v) -> C::Alterados { return c.AlteraCFOPSAT(v); }, &C::ConverteCFOP, true,
-         colunas({{QStringLiteral("cfop"), QString(), 80}, {QStringLiteral("cfopsat"), QStringLiteral("CFOP-SAT"), 80}})},
+         colunas({{QStringLiteral("cfop"), QString(), 80}, {QStringLiteral("cfopsat"), QStringLiteral("CFOP-SAT"), 80}}),
+         etpInicio},
         {"Correção de ICMS", &M::cdsICMS, &M::dtsICMS, &C::AbreICMS, ValidaICMS,
          [](C& c, const QString& v) -> C::Alterados { return c.AlteraICMS(v); }, nullptr, true,
-         colunas({{QStringLiteral("trib_icms"), QStringLiteral("ICMS"), 80}})},
+         colunas({{QStringLiteral("trib_icms"), QStringLiteral("ICMS"), 80}}), etpICMSSAT},
         {"Correção de ICMS-SAT", &M::cdsICMSSAT, &M::dtsICMSSAT, &C::AbreICMSSAT, ValidaICMS,
          [](C& c, const QString& v) -> C::Alterados { return c.AlteraICMSSAT(v); }, &C::ConverteICMS, true,
          colunas({{QStringLiteral("trib_icms"), QStringLiteral("ICMS"), 80},
-                  {QStringLiteral("trib_icms_sat"), QStringLiteral("ICMS-SAT"), 80}})},
+                  {QStringLiteral("trib_icms_sat"), QStringLiteral("ICMS-SAT"), 80}}),
+         etpInicio},
     };
     if (vetp < etpUnidade || vetp > etpICMSSAT)
         throw std::logic_error("step without a list");
@@ -126,12 +130,23 @@ void TfrCorrigeProdutos::showEvent(QShowEvent* event)
 
 void TfrCorrigeProdutos::keyPressEvent(QKeyEvent* event)
 {
-    // The window closes only through "Concluir"; Escape must not reject it.
-    if (event->key() == Qt::Key_Escape) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // The window closes only through "Concluir"; Escape must not reject it.
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // Enter in a value field is its "Aplicar"; a focused button takes its
+        // own Enter, and the grids' Enter does nothing.
+        const PaginaCorrecao& pagina = m_ui.paginas[vEtapa];
+        if (pagina.edit && focusWidget() == pagina.edit)
+            pagina.btnAplicar->click();
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
+    }
 }
 
 void TfrCorrigeProdutos::FormShow()
@@ -164,6 +179,11 @@ void TfrCorrigeProdutos::IrParaEtapa(TEtapas vetp)
     default: m_ui.lblTitulo->setText(QString::fromUtf8(definicao(vetp).titulo)); break;
     }
     m_ui.notebook->setCurrentIndex(vetp);
+    // Ready to type the step's value, or to go on where there is none.
+    if (QLineEdit* campo = m_ui.paginas[vetp].edit)
+        campo->setFocus();
+    else
+        m_ui.btnAvancar->setFocus();
 }
 
 bool TfrCorrigeProdutos::temProdutos(TEtapas vetp) const
@@ -195,7 +215,12 @@ void TfrCorrigeProdutos::Aplicar(TEtapas vetp)
     const Etapa& def = definicao(vetp);
     const QString valor = m_ui.paginas[vetp].edit->text();
     def.valida(valor);
-    concluiCorrecao(vetp, def.altera(*vCorrigeProdutos, valor));
+    const TCorrigeProdutos::Alterados alterados = def.altera(*vCorrigeProdutos, valor);
+    // Its rows are the same (their SAT column is untouched), but the column
+    // just filled would show empty until the next show.
+    if (def.mostradaTambemEm != etpInicio)
+        recarrega(def.mostradaTambemEm);
+    concluiCorrecao(vetp, alterados);
 }
 
 void TfrCorrigeProdutos::Converter(TEtapas vetp)

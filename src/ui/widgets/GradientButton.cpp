@@ -1,5 +1,6 @@
 #include "ui/widgets/GradientButton.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -35,15 +36,28 @@ void GradientButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(rect().topLeft(), rect().topRight());
-    const int lift = isDown() ? -20 : (m_hover ? 20 : 0);
+    // Lighter under the pointer, darker while pressed. The green end is kept
+    // dark enough that the white caption reads at 4.5:1 or more in every state.
+    const int lift = isDown() ? -16 : (m_hover ? 8 : 0);
     gradient.setColorAt(0, QColor(0, 92 + lift / 2, 160 + lift));
-    gradient.setColorAt(1, QColor(0, 168 + lift / 2, 150 + lift));
+    gradient.setColorAt(1, QColor(0, 122 + lift, 112 + lift));
     painter.setBrush(isEnabled() ? QBrush(gradient) : QBrush(QColor(90, 95, 120)));
     painter.setPen(hasFocus() ? QPen(QColor(255, 255, 255, 180), 1.5) : Qt::NoPen);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
     painter.setPen(Qt::white);
     painter.setFont(captionFont());
     painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void GradientButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the button that has the focus, as it does a dialog's buttons.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void GradientButton::enterEvent(QEnterEvent* event)

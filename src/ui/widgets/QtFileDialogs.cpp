@@ -1,5 +1,7 @@
 #include "ui/widgets/QtFileDialogs.h"
 
+#include "ui/widgets/PortugueseFileColumns.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
@@ -22,15 +24,39 @@ QString toQtFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// Qt's own dialog, not the desktop's: its words come from Qt's catalogue and
+// its list from the Portuguese columns, whatever the desktop speaks.
+void portuguese(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new PortugueseFileColumns(&dialog));
+}
+
+QString chosen(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
 QString QtFileDialogs::openFile(const QString& title, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), toQtFilter(filter));
+    QFileDialog dialog(QApplication::activeWindow(), title, QString(), toQtFilter(filter));
+    portuguese(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosen(dialog);
 }
 
 QString QtFileDialogs::saveFile(const QString& title, const QString& defaultName, const QString& defaultSuffix,
                                 const QString& filter)
 {
     QFileDialog dialog(QApplication::activeWindow(), title, QString(), toQtFilter(filter));
+    portuguese(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Callers rely on the user confirming before a file is replaced.
@@ -38,14 +64,16 @@ QString QtFileDialogs::saveFile(const QString& title, const QString& defaultName
     dialog.setDefaultSuffix(defaultSuffix);
     if (!defaultName.isEmpty())
         dialog.selectFile(defaultName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return chosen(dialog);
 }
 
 QString QtFileDialogs::pickFolder(const QString& title)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    portuguese(dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chosen(dialog);
 }
 
 } // namespace ui

@@ -4,7 +4,8 @@
 
 namespace ui {
 
-// The file choosers as Qt's file dialogs over the active window.
+// The file choosers as Qt's own file dialogs over the active window, in
+// Brazilian Portuguese.
 class QtFileDialogs final : public FileDialogs
 {
 public:

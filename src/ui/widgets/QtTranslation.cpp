@@ -10,6 +10,7 @@ namespace ui {
 QtTranslation::QtTranslation()
 {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(brazil);
     const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                               QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
     for (const QString& folder : folders) {
@@ -25,6 +26,7 @@ QtTranslation::~QtTranslation()
 {
     if (m_installed)
         QCoreApplication::removeTranslator(&m_translator);
+    QLocale::setDefault(m_previousLocale);
 }
 
 } // namespace ui

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QLocale>
 #include <QTranslator>
 
 namespace ui {
 
 // Qt's own texts (standard buttons, file and folder dialogs, network and file
-// errors that Qt words itself) in Brazilian Portuguese while this lives. The
-// catalogue comes from Qt's translations folder or, as installed beside the
-// program on Windows, from its "translations" subfolder.
+// errors that Qt words itself) in Brazilian Portuguese while this lives, and
+// Brazil as the default locale, so that what Qt writes by locale (file type
+// names, dates) is Portuguese too. The catalogue comes from Qt's translations
+// folder or, as installed beside the program on Windows, from its
+// "translations" subfolder.
 class QtTranslation
 {
 public:
@@ -20,6 +23,7 @@ public:
     bool loaded() const { return m_installed; }
 
 private:
+    QLocale m_previousLocale;
     QTranslator m_translator;
     bool m_installed = false;
 };
