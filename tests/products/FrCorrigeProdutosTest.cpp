@@ -252,7 +252,8 @@ TEST_F(FrCorrigeProdutosTest, TheSatStepsShowTheOrdinaryColumnAsFilledOnTheStepB
         ASSERT_EQ(model->rowCount(), 1);
         EXPECT_EQ(model->data(model->index(0, 2)).toString(), QString::fromLatin1(step.valor));
     }
-    EXPECT_TRUE(messages.messages().empty());
+    const Message umAlterado{Kind::Information, QStringLiteral("1 produto alterado.")};
+    EXPECT_EQ(messages.messages(), (std::vector<Message>{umAlterado, umAlterado, umAlterado}));
 }
 
 // ------------------------------------------------------------- walking the steps
