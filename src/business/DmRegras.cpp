@@ -8,7 +8,6 @@ TdmRegras::TdmRegras()
     : ConnectedModule("TdmRegras"),
       cdsConfig(QStringLiteral("cdsConfig"), &connection()),
       cdsFuncao(QStringLiteral("cdsFuncao"), &connection()),
-      qryNrNota(QStringLiteral("qryNrNota"), &connection()),
       cdsAux(QStringLiteral("cdsAux"), &connection()),
       cdsAuxEstoque(QStringLiteral("cdsAuxEstoque"), &connection()),
       cdsCondiPgto(QStringLiteral("cdsCondiPgto"), &connection()),
@@ -35,7 +34,7 @@ TdmRegras::TdmRegras()
         " UNIDADE, NCM, CFOP, ORIGEM, TRIB_ICMS, MARCA, MODELO, ENCOMENDA, APL_DESC, NR_INTEG, INTEGRA_ET,"
         " TIPO_ALIQ, PESO_BRUTO, PESO_LIQ, COMISSAO, MOD_PIS, MOD_COFINS, CODANP, COD_BENEFICIO, CEST"
         " from PRODUTO where CODIGO = :CODIGO order by ID"));
-    for (CachedDataSet* dataSet : {&cdsConfig, &cdsFuncao, &qryNrNota, &cdsAux, &cdsAuxEstoque, &cdsCondiPgto,
+    for (CachedDataSet* dataSet : {&cdsConfig, &cdsFuncao, &cdsAux, &cdsAuxEstoque, &cdsCondiPgto,
                                    &cdsIntegReceber, &cdsNotasAux, &cdsPesqProduto})
         own(*dataSet);
 }

@@ -18,7 +18,6 @@ public:
 
     CachedDataSet cdsConfig;        // one CONFIG key, read afresh by fLerConfig
     CachedDataSet cdsFuncao;        // maximum-plus-one lookups of the generators
-    CachedDataSet qryNrNota;        // the next invoice number
     CachedDataSet cdsAux;           // the module's own auxiliary view (user check)
     CachedDataSet cdsAuxEstoque;    // production movements of one document
     CachedDataSet cdsCondiPgto;     // instalments of one document

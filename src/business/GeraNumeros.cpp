@@ -6,6 +6,7 @@
 #include "business/LibraryValues.h"
 #include "business/SharedMessages.h"
 #include "business/TextFunctions.h"
+#include "business/TextUtils.h"
 #include "connection/ConectaBD.h"
 #include "connection/DmConexao.h"
 #include "data/CachedDataSet.h"
@@ -14,6 +15,7 @@
 #include "data/TableColumns.h"
 #include "ui/ErrorHandler.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -40,6 +42,44 @@ bool isDuplicateKey(const DbError& error)
     return error.code() == UniqueKeyViolation || error.code() == DuplicateInUniqueIndex;
 }
 
+// The greatest invoice number among the rows it is shown, 0 for none. A
+// number is compared by its value, not as text: "1000000" follows "999999".
+// Only a text that is all digits once the blanks around it are trimmed is an
+// invoice number; tabs are not blanks, and signs, inner blanks and an empty
+// text make no number. The test is done here rather than in the statement,
+// where each engine has its own way of saying it.
+class GreatestInvoiceNumber final : public RowReceiver
+{
+public:
+    void columns(const std::vector<ColumnInfo>&) override {}
+    void row(DbRow& values) override
+    {
+        const QString number = trimmedOfBlanks(values.at(0).toText());
+        if (!fNumerico(number))
+            return;
+        bool fits = false;
+        const qint64 n = number.toLongLong(&fits);
+        if (!fits)
+            throw DbError(QStringLiteral("o número de nota %1 é grande demais").arg(number));
+        m_greatest = std::max(m_greatest, n);
+    }
+    qint64 value() const { return m_greatest; }
+
+private:
+    static QString trimmedOfBlanks(const QString& text)
+    {
+        qsizetype begin = 0;
+        qsizetype end = text.size();
+        while (begin < end && text.at(begin) == u' ')
+            ++begin;
+        while (end > begin && text.at(end - 1) == u' ')
+            --end;
+        return text.mid(begin, end - begin);
+    }
+
+    qint64 m_greatest = 0;
+};
+
 } // namespace
 
 QString fCriaNrInteg()
@@ -63,30 +103,20 @@ std::int64_t fCriaNr_Itens_NF()
 
 QString fCriaNrNota(const QString& vTipoNf)
 {
-    // Compared as numbers, not as text: "1000000" must follow "999999". Rows
-    // whose number is not all digits take no part in the count.
     const DbConnection::KeepOpen oneLogin(mainConnection());
-    QString sql = QStringLiteral(
-        "select max(cast(trim(nr_nota) as bigint)) as NrNota from notas"
-        " where tipo_nf = :tipo_nf and trim(nr_nota) similar to '[0-9]+'");
-    const bool porEmpresa = fLerConfig(QStringLiteral("SISTEMA"), QStringLiteral("MULTIEMPRESA")) == QLatin1String("SIM");
-    if (porEmpresa)
-        sql += QStringLiteral(" and codempresa = :codempresa");
-    if (!gIdSerie.isEmpty())
-        sql += QStringLiteral(" and id_serie = :id_serie");
-
-    CachedDataSet& query = regras().qryNrNota;
-    query.close();
-    query.setCommandText(sql);
-    query.setParam(QStringLiteral("tipo_nf"), vTipoNf);
-    if (porEmpresa)
-        query.setParam(QStringLiteral("codempresa"), gCodEmpresa);
-    if (!gIdSerie.isEmpty())
-        query.setParam(QStringLiteral("id_serie"), gIdSerie);
-    query.open();
-    const DbValue maximum = query.value(QStringLiteral("NrNota"));
-    query.close();
-    return zeroPadded(maximum.isNull() ? 1 : maximum.toInt() + 1, 6);
+    QString sql = QStringLiteral("select nr_nota from notas where tipo_nf = ?");
+    std::vector<DbValue> params{vTipoNf};
+    if (fLerConfig(QStringLiteral("SISTEMA"), QStringLiteral("MULTIEMPRESA")) == QLatin1String("SIM")) {
+        sql += QStringLiteral(" and codempresa = ?");
+        params.emplace_back(gCodEmpresa);
+    }
+    if (!gIdSerie.isEmpty()) {
+        sql += QStringLiteral(" and id_serie = ?");
+        params.emplace_back(gIdSerie);
+    }
+    GreatestInvoiceNumber greatest;
+    mainConnection().stream(sql, params, greatest);
+    return zeroPadded(greatest.value() + 1, 6);
 }
 
 QString fGeraCodigoPro(const QString& vTipoProd, int vTamanho)

@@ -112,11 +112,16 @@ void aumentaFabricantes(DbConnection& conexao, std::vector<LinhaFabricante>& lin
 {
     for (const LinhaFabricante& linha : linhas) {
         const Currency preco = Currency::fromDbValue(linha.preco);
+        const DbValue novo = precoDuasCasas(precoAumentado(preco, percentual)).toDbValue();
         DbResult escrita;
         try {
-            escrita = conexao.execute(
-                QStringLiteral("update FABRICANTES set PRECO = ? where ID = ? and PRECO is not distinct from ?"),
-                {precoDuasCasas(precoAumentado(preco, percentual)).toDbValue(), linha.id, linha.preco});
+            // A price read as NULL is held while it is still NULL: the engine
+            // answers "= NULL" with no row.
+            escrita = linha.preco.isNull()
+                ? conexao.execute(QStringLiteral("update FABRICANTES set PRECO = ? where ID = ? and PRECO is null"),
+                                  {novo, linha.id})
+                : conexao.execute(QStringLiteral("update FABRICANTES set PRECO = ? where ID = ? and PRECO = ?"),
+                                  {novo, linha.id, linha.preco});
         } catch (const DbError& recusa) {
             throw LinhaRecusada{ui::errorMessage(recusa)};
         }

@@ -56,6 +56,19 @@ QString texto(const char* name)
     return QStringLiteral("CAST(:%1 AS VARCHAR(250))").arg(QLatin1String(name));
 }
 
+// True where a text column holds a whole number between optional blanks:
+// only digits and blanks, at least one digit, no blank between two digits.
+// Said with REPLACE and LIKE, which every engine reads alike, its digits all
+// made '0' first. Trailing blanks decide neither the comparison with '' nor
+// a pattern that ends in '%', on any engine. Such a text casts to a number.
+QString numeroInteiro(const QString& coluna)
+{
+    QString zeros = coluna;
+    for (char digito = '1'; digito <= '9'; ++digito)
+        zeros = QStringLiteral("REPLACE(%1, '%2', '0')").arg(zeros, QString(QLatin1Char(digito)));
+    return "(REPLACE(" + zeros + ", '0', '') = '' AND " + coluna + " <> '' AND " + zeros + " NOT LIKE '%0 %0%')";
+}
+
 } // namespace
 
 SqlComParametros tSqlPesquisa::stored(SqlComParametros statement)
@@ -424,8 +437,8 @@ SqlComParametros tSqlPesquisa::SqlRelPedido(const QString& vNrInteg)
          "FROM PEDIDO LEFT JOIN CADASTRO ON PEDIDO.COD_CLI = CADASTRO.CODCAD "
          // The order keeps the bank's code as a number, the bank as text ('001'):
          // a blank or lettered bank code must not make the whole print fail.
-         "LEFT JOIN BANCOS ON PEDIDO.CODBANCO = CASE WHEN TRIM(BANCOS.CODBANCO) SIMILAR TO '[0-9]+' "
-         "THEN CAST(TRIM(BANCOS.CODBANCO) AS INTEGER) END WHERE PEDIDO.NR_INTEG = " + texto("NRINTEG"),
+         "LEFT JOIN BANCOS ON PEDIDO.CODBANCO = CASE WHEN " + numeroInteiro("BANCOS.CODBANCO")
+             + " THEN CAST(BANCOS.CODBANCO AS INTEGER) END WHERE PEDIDO.NR_INTEG = " + texto("NRINTEG"),
          {{"NRINTEG", vNrInteg}}});
 }
 

@@ -138,6 +138,7 @@ TEST_F(GeradoresTest, InvoiceNumbersFollowTheNumericValueOfTheStoredText)
         {{"999999"}, "1000000"},
         {{"999999", "1000000"}, "1000001"},  // as text, "999999" is the greater
         {{"000041", "41A", ""}, "000042"},  // not all digits: not an invoice number
+        {{"000041", "4 2", "+42", "-42", "\t42", "42\t"}, "000042"},  // nor with inner blanks, a sign or tabs
     };
     for (const Case& c : cases) {
         sql(QStringLiteral("DELETE FROM NOTAS"));

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +63,27 @@ INSERT INTO CADASTRO (CODCAD, NOME, FANTASIA, ATIVO, ID_TABPRECO) VALUES (3, 'CL
 INSERT INTO PRODCLIENTE (ID, COD_CLIENTE, ID_PROD, COD_PROD, NOME_PROD, PRECO_CLI) VALUES (1, 1, 1, '000001', 'ARROZ', 7);
 COMMIT;
 )";
+
+// Another workstation that runs one statement once the increase has done
+// its first product; none for an empty statement.
+struct OutraEstacao final : ui::StatusDisplay
+{
+    OutraEstacao(TempDatabase& banco, QString comando) : sql(std::move(comando)), outra(QStringLiteral("outra"))
+    {
+        banco.pointAt(outra);
+    }
+    void begin(const QString&) override {}
+    void setText(const QString&) override {}
+    void setMaximum(qint64) override {}
+    void setPosition(qint64 posicao) override
+    {
+        if (posicao == 1 && !sql.isEmpty())
+            outra.execute(sql);
+    }
+    void end() override {}
+    QString sql;
+    DbConnection outra;
+};
 
 class PrecosTest : public ::testing::Test
 {
@@ -263,20 +285,7 @@ TEST_F(PrecosTest, CodeSharedByTwoProductsOfTheGroupRaisesItsRowsOnce)
 // overwritten nor raised from its old value: the run stops and stores nothing.
 TEST_F(PrecosTest, PriceChangedByAnotherWorkstationMeanwhileStopsTheRun)
 {
-    struct OutraEstacao final : ui::StatusDisplay
-    {
-        explicit OutraEstacao(TempDatabase& banco) : outra(QStringLiteral("outra")) { banco.pointAt(outra); }
-        void begin(const QString&) override {}
-        void setText(const QString&) override {}
-        void setMaximum(qint64) override {}
-        void setPosition(qint64 posicao) override
-        {
-            if (posicao == 1)
-                outra.execute(QStringLiteral("UPDATE FABRICANTES SET PRECO = 0.50 WHERE ID = 3"));
-        }
-        void end() override {}
-        DbConnection outra;
-    } outraEstacao(db);
+    OutraEstacao outraEstacao(db, QStringLiteral("UPDATE FABRICANTES SET PRECO = 0.50 WHERE ID = 3"));
     ui::setStatusDisplay(&outraEstacao);
     cadastro.fAumentarPreco(QStringLiteral("01"), Currency::parse("10"));
     ui::setStatusDisplay(&status);
@@ -288,6 +297,52 @@ TEST_F(PrecosTest, PriceChangedByAnotherWorkstationMeanwhileStopsTheRun)
                        "alterado. Motivo: o banco de dados recusou o novo preço.")))
         << messages.messages()[0].text.toStdString();
     EXPECT_FALSE(conexao.FBConnection.inTransaction());
+}
+
+// A manufacturer price read as NULL is held like any other: raised from zero
+// while it is still NULL, and a run stops when another workstation gives it
+// a price meanwhile, or makes a price read NULL.
+TEST_F(PrecosTest, PriceReadAsNullIsHeldLikeAnyOther)
+{
+    struct Case
+    {
+        const char* name;
+        const char* lido;         // row 3's price when the run starts
+        const char* enquanto;     // what another workstation stores meanwhile
+        QStringList fabricantes;  // ID|PRECO|rewrites
+        bool para;
+    };
+    const std::vector<Case> cases = {
+        {"NULL kept", "NULL", "", {"1|21.99|1.0000", "2|11.00|1.0000", "3|0.00|1.0000", "4|50.00|<null>"}, false},
+        {"NULL given a price", "NULL", "0.50",
+         {"1|19.99|<null>", "2|10.00|<null>", "3|0.50|1.0000", "4|50.00|<null>"}, true},
+        {"price made NULL", "0.15", "NULL",
+         {"1|19.99|<null>", "2|10.00|<null>", "3|<null>|1.0000", "4|50.00|<null>"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        repoeFabricantes();
+        exec(QStringLiteral("DELETE FROM FABRICANTES WHERE ID = 3"));
+        exec(QStringLiteral("INSERT INTO FABRICANTES (ID, ID_PRO, COD_PRO, NOME_PRO, NUMERO, PRECO) "
+                            "VALUES (3, 2, '000002', 'FEIJAO', 'F-1', %1)")
+                 .arg(QLatin1String(c.lido)));
+        const size_t before = messages.messages().size();
+        OutraEstacao outraEstacao(db, *c.enquanto ? QStringLiteral("UPDATE FABRICANTES SET PRECO = %1 WHERE ID = 3")
+                                                        .arg(QLatin1String(c.enquanto))
+                                                  : QString());
+        ui::setStatusDisplay(&outraEstacao);
+        cadastro.fAumentarPreco(QStringLiteral("01"), Currency::parse("10"));
+        ui::setStatusDisplay(&status);
+
+        EXPECT_EQ(fabricantes().join(' ').toStdString(), c.fabricantes.join(' ').toStdString());
+        ASSERT_EQ(messages.messages().size(), before + 1);
+        if (c.para)
+            EXPECT_TRUE(messages.messages().back().text.startsWith(
+                QStringLiteral("O aumento de preços não foi gravado: parou no produto 000002")))
+                << messages.messages().back().text.toStdString();
+        else
+            EXPECT_EQ(messages.messages().back(), (Message{Kind::Plain, kSucesso}));
+    }
 }
 
 // Between two steps of the gauge the window's pending events have run.

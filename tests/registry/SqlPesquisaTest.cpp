@@ -363,13 +363,28 @@ TEST_F(SqlPesquisaTest, OrderPrintFindsItsBankAmongCodesThatAreNotNumbers)
     db.runScript(QStringLiteral("INSERT INTO BANCOS (ID, CODBANCO, NOMEBANCO) VALUES (1, '', 'CARTEIRA');"
                                 "INSERT INTO BANCOS (ID, CODBANCO, NOMEBANCO) VALUES (2, 'CX', 'CAIXA INTERNO');"
                                 "INSERT INTO BANCOS (ID, CODBANCO, NOMEBANCO) VALUES (3, '001', 'BANCO UM');"
+                                "INSERT INTO BANCOS (ID, CODBANCO, NOMEBANCO) VALUES (4, ' 2 ', 'BANCO DOIS');"
+                                "INSERT INTO BANCOS (ID, CODBANCO, NOMEBANCO) VALUES (5, '3 4', 'ESPACADO');"
+                                "INSERT INTO BANCOS (ID, CODBANCO, NOMEBANCO) VALUES (6, '-7', 'NEGATIVO');"
+                                "INSERT INTO BANCOS (ID, CODBANCO, NOMEBANCO) VALUES (7, ASCII_CHAR(9) || '8', 'TABULADO');"
                                 "INSERT INTO PEDIDO (NR_INTEG, CODBANCO) VALUES ('1', 1);"
-                                "INSERT INTO PEDIDO (NR_INTEG, CODBANCO) VALUES ('2', 5);"));
+                                "INSERT INTO PEDIDO (NR_INTEG, CODBANCO) VALUES ('2', 5);"
+                                "INSERT INTO PEDIDO (NR_INTEG, CODBANCO) VALUES ('3', 2);"
+                                "INSERT INTO PEDIDO (NR_INTEG, CODBANCO) VALUES ('4', 34);"
+                                "INSERT INTO PEDIDO (NR_INTEG, CODBANCO) VALUES ('5', -7);"
+                                "INSERT INTO PEDIDO (NR_INTEG, CODBANCO) VALUES ('6', 8);"));
     const struct
     {
         const char* nrInteg;
         const char* banco;
-    } cases[] = {{"1", "BANCO UM"}, {"2", ""}};
+    } cases[] = {
+        {"1", "BANCO UM"},
+        {"2", ""},
+        {"3", "BANCO DOIS"},  // blanks around the digits
+        {"4", ""},            // a blank between digits: not a number
+        {"5", ""},            // nor is a sign
+        {"6", ""},            // a tab is no blank
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nrInteg);
         EXPECT_EQ(read(pesquisa.SqlRelPedido(c.nrInteg), "NOMEBANCO"), QStringList({c.banco}));
