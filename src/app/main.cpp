@@ -61,8 +61,9 @@ int main(int argc, char* argv[])
     setConnectionDialogOpener(&openConnectionDialog);
     setUserAutorizadoOpener(&openUserAutorizado);
     ui::setReconcileErrorOpener(&openErroGravacao);
-    // The program ends once the step that asked for it has finished.
-    ui::setTerminationHandler([] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    // The program ends once the step that asked for it has finished; exit(),
+    // not quit(), so the window is not asked again whether it may close.
+    ui::setTerminationHandler([] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
 
     ModuleSet modules;
     modules.mainWindow().show();

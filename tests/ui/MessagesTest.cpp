@@ -159,16 +159,30 @@ TEST(WidgetMessagePresenter, AQuestionIsAnsweredSimOrNaoWithNaoTheDefault)
 
 #include "ui/widgets/QuitOnSignal.h"
 
+#include <QCloseEvent>
+#include <QDialog>
+
 #include <csignal>
 
 namespace {
+
+// A window that asks before closing, here with its question open.
+class AsksBeforeClosing : public QWidget
+{
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
 
 TEST(QuitOnSignal, ATerminationSignalEndsTheEventLoopNormally)
 {
     for (const int signalNumber : {SIGTERM, SIGINT}) {
         ui::QuitOnSignal quitOnSignal;
         bool gaveUp = false;
-        QTimer::singleShot(0, [signalNumber] { std::raise(signalNumber); });
+        AsksBeforeClosing window;
+        window.show();
+        QDialog question(&window);
+        QTimer::singleShot(0, [&question] { question.exec(); });
+        QTimer::singleShot(50, [signalNumber] { std::raise(signalNumber); });
         QTimer deadline;
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, [&gaveUp] {

@@ -29,7 +29,9 @@ QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent)
     connect(m_notifier, &QSocketNotifier::activated, this, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(g_pipe[0], &byte, 1);
-        QCoreApplication::quit();
+        // Not quit(): that first asks every window to close, and one that
+        // asks the user first would keep a terminated program waiting.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onSignal;
