@@ -72,9 +72,11 @@ class Statement:
     line: int
 
     def name(self):
-        first = next((l.strip() for l in self.text.splitlines()
-                      if l.strip() and not l.strip().startswith(("/*", "*", "--"))), "")
-        return f"{self.source}:{self.line}: {first[:70]}"
+        """File, line and text of its first line of code."""
+        code = mask_comments_and_strings(self.text).splitlines()
+        index = next((i for i, line in enumerate(code) if line.strip()), 0)
+        first = self.text.splitlines()[index].strip()
+        return f"{self.source}:{self.line + index}: {first[:70]}"
 
 
 def split_statements(text, source):
