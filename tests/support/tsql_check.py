@@ -1,0 +1,220 @@
+#!/usr/bin/python3
+"""Checks SQL meant for SQL Server 2016 and later without a server.
+
+    tsql_check.py FILE...
+
+Each FILE holds statements (or whole batches) separated by lines holding only
+GO, the T-SQL batch separator, so a schema script is checked as sqlcmd would
+send it. Every statement is parsed with sqlfluff's T-SQL grammar, and refused
+when it uses a construct the grammar accepts but SQL Server 2016 does not run,
+or a Firebird form that T-SQL reads otherwise or not at all. Prints what it
+checked; exits 1 on any problem.
+
+Run it with the system's interpreter: Debian's sqlfluff is a module of it.
+"""
+
+import re
+import sys
+from dataclasses import dataclass
+
+# Constructs that need a newer server than SQL Server 2016 (RTM).
+NEWER_THAN_2016 = [
+    ("IS [NOT] DISTINCT FROM", r"\bIS\s+(?:NOT\s+)?DISTINCT\s+FROM\b", "SQL Server 2022"),
+    ("GREATEST(", r"\bGREATEST\s*\(", "SQL Server 2022"),
+    ("LEAST(", r"\bLEAST\s*\(", "SQL Server 2022"),
+    ("GENERATE_SERIES(", r"\bGENERATE_SERIES\s*\(", "SQL Server 2022"),
+    ("DATE_BUCKET(", r"\bDATE_BUCKET\s*\(", "SQL Server 2022"),
+    ("DATETRUNC(", r"\bDATETRUNC\s*\(", "SQL Server 2022"),
+    ("JSON_OBJECT(", r"\bJSON_OBJECT\s*\(", "SQL Server 2022"),
+    ("JSON_ARRAY(", r"\bJSON_ARRAY\s*\(", "SQL Server 2022"),
+    ("APPROX_COUNT_DISTINCT(", r"\bAPPROX_COUNT_DISTINCT\s*\(", "SQL Server 2019"),
+    ("TRIM(", r"\bTRIM\s*\(", "SQL Server 2017"),
+    ("CONCAT_WS(", r"\bCONCAT_WS\s*\(", "SQL Server 2017"),
+    ("STRING_AGG(", r"\bSTRING_AGG\s*\(", "SQL Server 2017"),
+    ("TRANSLATE(", r"\bTRANSLATE\s*\(", "SQL Server 2017"),
+    # 2016 RTM refuses it; only Service Pack 1 added it.
+    ("CREATE OR ALTER", r"\bCREATE\s+OR\s+ALTER\b", "SQL Server 2016 SP1"),
+]
+
+# Firebird forms: T-SQL refuses them or gives them another meaning.
+FIREBIRD_ONLY = [
+    ("||", r"\|\|"),
+    ("STARTING WITH", r"\bSTARTING\s+WITH\b"),
+    ("SIMILAR TO", r"\bSIMILAR\s+TO\b"),
+    ("RDB$", r"\bRDB\$"),
+    ("SELECT FIRST n / SKIP n", r"\bSELECT\s+(?:DISTINCT\s+)?(?:FIRST|SKIP)\b"),
+    ("GEN_ID(", r"\bGEN_ID\s*\("),
+    ("RETURNING", r"\bRETURNING\b"),
+    ("EXECUTE PROCEDURE", r"\bEXECUTE\s+PROCEDURE\b"),
+    ("UPDATE OR INSERT", r"\bUPDATE\s+OR\s+INSERT\b"),
+    ("EXTRACT(", r"\bEXTRACT\s*\("),
+    ("LIST(", r"\bLIST\s*\("),
+]
+
+# Valid forms the grammar cannot read, each replaced before parsing by one it
+# reads in the same place, so that the rest of the statement is still checked:
+# Debian's sqlfluff 1.4 lacks NEXT VALUE FOR (its upstream added it later),
+# and the ODBC parameter marker is no T-SQL token but stands for a value.
+BRIDGED = [
+    ("NEXT VALUE FOR (SQL Server 2012)",
+     r"\bNEXT\s+VALUE\s+FOR\s+((?:\w+\.)*\w+)", r"NEXT_VALUE_FOR(\1)"),
+    ("the ODBC parameter marker ?", r"\?", r"@P"),
+]
+
+GO_LINE = re.compile(r"^[ \t]*GO[ \t]*$", re.IGNORECASE | re.MULTILINE)
+
+
+@dataclass
+class Statement:
+    """One statement or batch and where it starts in its file."""
+    text: str
+    source: str
+    line: int
+
+    def name(self):
+        """File, line and text of its first line of code."""
+        code = mask_comments_and_strings(self.text).splitlines()
+        index = next((i for i, line in enumerate(code) if line.strip()), 0)
+        first = self.text.splitlines()[index].strip()
+        return f"{self.source}:{self.line + index}: {first[:70]}"
+
+
+def split_statements(text, source):
+    """Splits at GO lines; empty or comment-only pieces are not statements."""
+    statements = []
+    start = 0
+    for separator in list(GO_LINE.finditer(text)) + [None]:
+        end = separator.start() if separator else len(text)
+        piece = text[start:end]
+        if mask_comments_and_strings(piece).strip():
+            start += len(piece) - len(piece.lstrip())
+            piece = piece.lstrip()
+            line = text.count("\n", 0, start) + 1
+            statements.append(Statement(piece, source, line))
+        if separator:
+            start = separator.end()
+    return statements
+
+
+def mask_comments_and_strings(text):
+    """The text with comments and string literals blanked (line breaks kept),
+    so that the construct lists only see code."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        if text.startswith("--", i):
+            end = text.find("\n", i)
+            end = n if end < 0 else end
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+        elif text[i] == "'":
+            end = i + 1
+            while end < n:
+                if text[end] == "'":
+                    if text.startswith("''", end):
+                        end += 2
+                        continue
+                    end += 1
+                    break
+                end += 1
+        else:
+            out.append(text[i])
+            i += 1
+            continue
+        out.append(re.sub(r"[^\n]", " ", text[i:end]))
+        i = end
+    return "".join(out)
+
+
+def bridge(text):
+    """Rewrites the BRIDGED constructs found in code, keeping line
+    breaks, so that sqlfluff's line numbers stay those of the file."""
+    masked = mask_comments_and_strings(text)
+    for _, pattern, replacement in BRIDGED:
+        regex = re.compile(pattern, re.IGNORECASE)
+        pieces, last = [], 0
+        for match in regex.finditer(masked):
+            pieces.append(text[last:match.start()])
+            original = text[match.start():match.end()]
+            pieces.append(match.expand(replacement) + "\n" * original.count("\n"))
+            last = match.end()
+        pieces.append(text[last:])
+        text = "".join(pieces)
+        masked = mask_comments_and_strings(text)
+    return text
+
+
+def construct_problems(statement):
+    code = mask_comments_and_strings(statement.text)
+    problems = []
+    for label, pattern, version in NEWER_THAN_2016:
+        if re.search(pattern, code, re.IGNORECASE):
+            problems.append(f"{label} needs {version}")
+    for label, pattern in FIREBIRD_ONLY:
+        if re.search(pattern, code, re.IGNORECASE):
+            problems.append(f"{label} is Firebird syntax")
+    return problems
+
+
+class Grammar:
+    """sqlfluff's T-SQL parser, loaded once: loading it is the slow part."""
+
+    def __init__(self):
+        from sqlfluff.core import FluffConfig, Linter
+        self.linter = Linter(config=FluffConfig(overrides={"dialect": "tsql"}))
+
+    def parsed(self, statement):
+        return self.linter.parse_string(bridge(statement.text))
+
+    def parse(self, statement):
+        """The statement's parse tree."""
+        return self.parsed(statement).tree
+
+    def problems(self, statement):
+        return [f"line {statement.line + v.line_no - 1}: {v.desc()}"
+                for v in self.parsed(statement).violations]
+
+
+def check(statements, grammar):
+    """Returns (statement, problem) pairs; no pairs means all passed."""
+    found = []
+    for statement in statements:
+        for problem in construct_problems(statement) + grammar.problems(statement):
+            found.append((statement, problem))
+    return found
+
+
+def describe_checks():
+    import sqlfluff
+    lines = [f"Grammar: sqlfluff {sqlfluff.__version__}, dialect tsql."]
+    lines.append("Refused as newer than SQL Server 2016: " + "; ".join(
+        f"{label} ({version})" for label, _, version in NEWER_THAN_2016) + ".")
+    lines.append("Refused as Firebird syntax: " + "; ".join(
+        label for label, _ in FIREBIRD_ONLY) + ".")
+    lines.append("Accepted beyond the grammar: " + "; ".join(
+        label for label, _, _ in BRIDGED) + ".")
+    return "\n".join(lines)
+
+
+def main(paths):
+    if not paths:
+        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        return 2
+    statements = []
+    for path in paths:
+        with open(path, encoding="utf-8") as file:
+            statements += split_statements(file.read(), path)
+    found = check(statements, Grammar())
+    print(f"Checked {len(statements)} statements of {', '.join(paths)}.")
+    print(describe_checks())
+    for statement, problem in found:
+        print(f"FAILED {statement.name()}\n    {problem}")
+    failed = len({id(statement) for statement, _ in found})
+    print(f"{failed} of {len(statements)} statements failed." if found
+          else "All statements passed.")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
