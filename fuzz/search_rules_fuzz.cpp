@@ -1,11 +1,12 @@
 // The rules that turn typed text into what a search compares or names: the
 // CPF, CNPJ and telephone forms, the mask stripping and identifier quoting.
-// Each form has its shape, reads back as itself, and a quoted identifier
-// unquotes to the name it came from.
+// Each form has its shape, reads back as itself, and an identifier quoted by
+// either engine's dialect unquotes to the name it came from.
 #include "FuzzCheck.h"
 
 #include "business/TextUtils.h"
-#include "data/TableColumns.h"
+#include "data/DbConnection.h"
+#include "data/SqlDialect.h"
 #include "registry/DocumentoPesquisa.h"
 
 #include <QRegularExpression>
@@ -17,15 +18,16 @@ bool shaped(const QString& text, const QRegularExpression& form)
     return form.match(text).hasMatch();
 }
 
-QString unquoted(const QString& quoted)
+// The name inside `open` and `close`, the closing character doubled inside.
+QString unquoted(const QString& quoted, QChar open, QChar close)
 {
-    fuzzCheck(quoted.size() >= 2 && quoted.front() == u'"' && quoted.back() == u'"', "entre aspas duplas", quoted);
+    fuzzCheck(quoted.size() >= 2 && quoted.front() == open && quoted.back() == close, "entre delimitadores", quoted);
     QString name;
     const QString inner = quoted.mid(1, quoted.size() - 2);
     for (qsizetype i = 0; i < inner.size(); ++i) {
         name += inner[i];
-        if (inner[i] == u'"') {
-            fuzzCheck(i + 1 < inner.size() && inner[i + 1] == u'"', "aspas internas dobradas", quoted);
+        if (inner[i] == close) {
+            fuzzCheck(i + 1 < inner.size() && inner[i + 1] == close, "delimitador interno dobrado", quoted);
             ++i;
         }
     }
@@ -54,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzCheck(telefonePesquisa(*numero) == numero, "o telefone gravado se lê como ele mesmo", *numero);
     }
 
-    fuzzCheck(unquoted(quotedIdentifier(typed)) == typed, "o identificador entre aspas volta ao nome", typed);
+    const SqlDialect& firebird = *SqlDialect::forDriver(DbConnection::Firebird);
+    const SqlDialect& tsql = *SqlDialect::forDriver(DbConnection::SqlServer);
+    fuzzCheck(unquoted(firebird.quoted(typed), u'"', u'"') == typed, "o identificador entre aspas volta ao nome", typed);
+    fuzzCheck(unquoted(tsql.quoted(typed), u'[', u']') == typed, "o identificador entre colchetes volta ao nome", typed);
     return 0;
 }

@@ -23,11 +23,6 @@ Currency moneyOf(const CachedDataSet& dataSet, const QString& field)
     return Currency::fromDbValue(dataSet.value(field));
 }
 
-bool isFirebird(const DbConnection& connection)
-{
-    return connection.driverName().compare(DbConnection::Firebird, Qt::CaseInsensitive) == 0;
-}
-
 // The items table as the catalogue names it, quoted: the caller's text only
 // picks a table that exists, it never becomes part of the statement.
 QString itemsTable(DbConnection& connection, const QString& vTabela)
@@ -35,7 +30,7 @@ QString itemsTable(DbConnection& connection, const QString& vTabela)
     const TableColumns& table = TableColumns::of(connection, vTabela);
     if (!table.exists())
         throw DbError(QStringLiteral("a tabela %1 não existe").arg(vTabela));
-    return quotedIdentifier(table.table());
+    return connection.dialect().quoted(table.table());
 }
 
 } // namespace
@@ -225,9 +220,8 @@ void TCalculos::fDescontoUnitario(CachedDataSet& vItens) const
 void TCalculos::CAcertaValorPedido(CachedDataSet& vPedidos, bool vMostraProgresso) const
 {
     DbConnection& connection = mainConnection();
-    const QString statement = isFirebird(connection)
-                                  ? QStringLiteral("execute procedure TOTAL_PEDIDO ?")
-                                  : QStringLiteral("declare @VPCTOTAL numeric(18,2); exec TOTAL_PEDIDO ?, @VPCTOTAL output");
+    const QString statement = connection.dialect().procedureStatement(
+        QStringLiteral("TOTAL_PEDIDO"), 1, {{QStringLiteral("VPCTOTAL"), QStringLiteral("numeric(18,2)")}});
     std::optional<ui::StatusWindow> status;
     if (vMostraProgresso) {
         status.emplace(QStringLiteral("Aguarde... Calculando Totais do Pedido."));

@@ -34,14 +34,6 @@ TdmRegras& regras()
     return *dmRegras;
 }
 
-// The engine's answers to a second row with the same unique key.
-bool isDuplicateKey(const DbError& error)
-{
-    constexpr long UniqueKeyViolation = 335544665;  // PRIMARY or UNIQUE constraint
-    constexpr long DuplicateInUniqueIndex = 335544349;
-    return error.code() == UniqueKeyViolation || error.code() == DuplicateInUniqueIndex;
-}
-
 // The greatest invoice number among the rows it is shown, 0 for none. A
 // number is compared by its value, not as text: "1000000" follows "999999".
 // Only a text that is all digits once the blanks around it are trimmed is an
@@ -165,7 +157,7 @@ QString maxPlusOneStatement(DbConnection& connection, const QString& vTabela, co
     const std::optional<QString> column = columns.column(vCampo);
     if (!columns.exists() || !column)
         throw DbError(QStringLiteral("a tabela %1 não tem a coluna %2").arg(vTabela, vCampo));
-    return QStringLiteral("select max(%1) as codigo from %2").arg(quotedIdentifier(*column), quotedIdentifier(columns.table()));
+    return QStringLiteral("select max(%1) as codigo from %2").arg(connection.dialect().quoted(*column), connection.dialect().quoted(columns.table()));
 }
 
 bool fGravaNumerado(CachedDataSet& vCds, const QString& vCampo, const std::function<DbValue()>& vProximo,
@@ -177,7 +169,7 @@ bool fGravaNumerado(CachedDataSet& vCds, const QString& vCampo, const std::funct
         const auto callerHandler = vCds.onUpdateError;
         bool duplicate = false;
         vCds.onUpdateError = [&](CachedDataSet& cds, const DbError& error) {
-            duplicate = isDuplicateKey(error);
+            duplicate = error.kind() == DbError::Kind::DuplicateKey;
             if (callerHandler)
                 callerHandler(cds, error);
         };

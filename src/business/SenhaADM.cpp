@@ -15,8 +15,11 @@ UserAutorizadoOpener g_openDialog;
 
 enum class Resultado { Autorizado, SemPermissao, Invalido };
 
-// Looks the user up by name and password. The permission is only ever looked
-// up among the columns the opened statement describes, never placed in SQL.
+// Looks the user up by name, then by password. The password is compared here,
+// character for character: an engine's '=' may ignore letter case or accents
+// (SQL Server's usual collations) and trailing blanks (every engine). The
+// permission is only ever looked up among the columns the opened statement
+// describes, never placed in SQL.
 Resultado consultaUsuario(const UsuarioInformado& usuario, const QString& vPermissao)
 {
     if (!dmRegras)
@@ -27,9 +30,8 @@ Resultado consultaUsuario(const UsuarioInformado& usuario, const QString& vPermi
         return Resultado::Invalido;
     CachedDataSet& aux = dmRegras->cdsAux;
     aux.close();
-    aux.setCommandText(QStringLiteral("select * from USUARIO where NOME = :nome and SENHA = :senha"));
+    aux.setCommandText(QStringLiteral("select * from USUARIO where NOME = :nome"));
     aux.setParam(QStringLiteral("nome"), usuario.nome);
-    aux.setParam(QStringLiteral("senha"), usuario.senha);
     aux.open();
     // Checked before any row is looked at: a permission that is not a column
     // of USUARIO is the caller's fault, whatever the user typed.
@@ -39,8 +41,12 @@ Resultado consultaUsuario(const UsuarioInformado& usuario, const QString& vPermi
             QStringLiteral("A permissão \"%1\" não existe na tabela de usuários.").arg(vPermissao).toStdString());
     }
     Resultado resultado = Resultado::Invalido;
-    if (!aux.isEmpty())
-        resultado = aux.text(vPermissao) == QLatin1String("S") ? Resultado::Autorizado : Resultado::SemPermissao;
+    for (aux.first(); !aux.eof(); aux.next()) {
+        if (aux.value(QStringLiteral("SENHA")).toText() == usuario.senha) {
+            resultado = aux.text(vPermissao) == QLatin1String("S") ? Resultado::Autorizado : Resultado::SemPermissao;
+            break;
+        }
+    }
     aux.close();
     return resultado;
 }

@@ -386,8 +386,7 @@ void CachedDataSet::setValue(const QString& name, const DbValue& value)
     if (f.readOnly)
         throw DbError(QStringLiteral("O campo %1 não pode ser alterado").arg(f.name));
     // Refused here, where the field is known, rather than when applied.
-    if (f.type == DbType::Text && value.type() == DbType::Text && m_connection
-        && m_connection->driverName().compare(DbConnection::Firebird, Qt::CaseInsensitive) == 0) {
+    if (f.type == DbType::Text && value.type() == DbType::Text && m_connection && m_connection->dialect().textIsWin1252()) {
         const QString lacking = win1252::firstUnencodable(value.toText());
         if (!lacking.isEmpty())
             throw DbError(win1252::unencodableMessage(QStringLiteral("O campo %1").arg(f.name), lacking));

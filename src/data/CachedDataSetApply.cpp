@@ -55,28 +55,29 @@ QString CachedDataSet::targetTable() const
 
 CachedDataSet::WritePlan CachedDataSet::writePlan() const
 {
+    const SqlDialect& dialect = m_connection->dialect();
     WritePlan plan;
     plan.table = targetTable();
-    plan.quotedTable = quotedIdentifier(plan.table);
+    plan.quotedTable = dialect.quoted(plan.table);
     plan.quotedColumns.resize(m_fields.size());
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const DataSetField& f = m_fields[i];
         if (f.relation.isEmpty() || f.displayOnly || f.relation.compare(plan.table, Qt::CaseInsensitive) != 0)
             continue;
         plan.written.push_back(i);
-        plan.quotedColumns[i] = quotedIdentifier(f.origin);
+        plan.quotedColumns[i] = dialect.quoted(f.origin);
     }
     if (!m_keyFields.isEmpty()) {
         for (const QString& key : m_keyFields) {
             const auto i = size_t(fieldIndex(field(key).name));
             plan.locators.push_back(i);
-            plan.quotedColumns[i] = quotedIdentifier(m_fields[i].origin);
+            plan.quotedColumns[i] = dialect.quoted(m_fields[i].origin);
         }
     } else {
         // Firebird compares memos and binary blobs with '=', so they take part
         // and a change another workstation made only to one of them is not
         // overwritten; SQL Server refuses '=' on its old text and image columns.
-        const bool blobsCompare = m_connection->driverName().compare(DbConnection::Firebird, Qt::CaseInsensitive) == 0;
+        const bool blobsCompare = dialect.blobsCompareInWhere();
         for (size_t i : plan.written) {
             if (blobsCompare || (m_fields[i].type != DbType::Blob && !m_fields[i].textBlob))
                 plan.locators.push_back(i);

@@ -1,19 +1,6 @@
 #include "data/DbConnection.h"
 
 #include "data/DbError.h"
-#include "data/FirebirdSession.h"
-#include "data/OdbcSession.h"
-
-namespace {
-
-const std::map<QString, DbConnection::Factory>& drivers()
-{
-    static std::map<QString, DbConnection::Factory> registry{{DbConnection::Firebird, &createFirebirdSession},
-                                                             {DbConnection::SqlServer, &createOdbcSession}};
-    return registry;
-}
-
-} // namespace
 
 DbConnection::DbConnection(QString name) : m_name(std::move(name)) {}
 
@@ -27,16 +14,28 @@ void DbConnection::setDriverName(const QString& driver)
     if (driver.compare(m_driverName, Qt::CaseInsensitive) != 0)
         close();
     m_driverName = driver;
+    m_dialect = SqlDialect::forDriver(driver);
+}
+
+const SqlDialect& DbConnection::dialect() const
+{
+    if (!m_dialect)
+        throw DbError(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(m_driverName));
+    return *m_dialect;
+}
+
+void DbConnection::setSessionFactory(Factory factory)
+{
+    close();
+    m_session.reset();
+    m_sessionFactory = std::move(factory);
 }
 
 DbSession& DbConnection::session()
 {
     const QString driver = m_driverName.toUpper();
     if (!m_session || m_sessionDriver != driver) {
-        const auto it = drivers().find(driver);
-        if (it == drivers().end())
-            throw DbError(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(m_driverName));
-        m_session = it->second();
+        m_session = m_sessionFactory ? m_sessionFactory() : dialect().createSession();
         m_sessionDriver = driver;
     }
     return *m_session;

@@ -2,6 +2,7 @@
 
 #include "data/ConnectionParams.h"
 #include "data/DbSession.h"
+#include "data/SqlDialect.h"
 
 #include <QString>
 
@@ -23,6 +24,9 @@ public:
     // The drivers, named ignoring case.
     static inline const QString Firebird = QStringLiteral("FIREBIRD");
     static inline const QString SqlServer = QStringLiteral("MSSQL");
+    // An ODBC source that reads standard SQL: for testing the ODBC path on a
+    // server that is not SQL Server.
+    static inline const QString StandardOdbc = QStringLiteral("ODBC");
 
     explicit DbConnection(QString name);
     ~DbConnection();
@@ -34,6 +38,14 @@ public:
     const QString& driverName() const { return m_driverName; }
     // Takes effect at the next open; the current attachment, if any, is closed.
     void setDriverName(const QString& driver);
+    // How the driver's engine spells what engines spell differently; follows
+    // setDriverName. Throws DbError for a driver the program does not know.
+    const SqlDialect& dialect() const;
+
+    // Sessions made by `factory` instead of the driver's own, the dialect
+    // still the driver's: lets a test play an engine's answers. Empty: the
+    // driver's own again.
+    void setSessionFactory(Factory factory);
 
     ConnectionParams& params() { return m_params; }
     const ConnectionParams& params() const { return m_params; }
@@ -95,6 +107,8 @@ private:
 
     QString m_name;
     QString m_driverName = Firebird;
+    const SqlDialect* m_dialect = SqlDialect::forDriver(Firebird);
+    Factory m_sessionFactory;
     ConnectionParams m_params;
     std::unique_ptr<DbSession> m_session;
     QString m_sessionDriver;

@@ -13,7 +13,12 @@ public:
     // What kind of failure it is, whatever engine reported it.
     enum class Kind {
         Other,
-        Conflict,  // another transaction changed or locked the same rows meanwhile
+        Conflict,      // another transaction changed or locked the same rows meanwhile
+        DuplicateKey,  // a second row with the same primary or unique key
+        ForeignKey,    // a reference to a row that is missing, or from a row still there
+        NotNull,       // a required column left empty
+        Check,         // a value a table's or domain's rule refuses
+        Truncation,    // a text longer or a number larger than its column holds
     };
 
     explicit DbError(const QString& message, long code = 0, Kind kind = Kind::Other);
@@ -21,7 +26,8 @@ public:
     // own line as the technical detail for support.
     static DbError conflict(const QString& engineText, long code);
     const QString& message() const { return m_message; }
-    // The engine's error code (Firebird GDS code), 0 for our own errors.
+    // The engine's first error code (a Firebird GDS code, a SQL Server error
+    // number), 0 for our own errors: for support; callers decide by kind().
     long code() const { return m_code; }
     Kind kind() const { return m_kind; }
     // Why a database did not open, in the user's words; empty when unknown.

@@ -4,6 +4,7 @@
 // and its statements. Only for src/data's Firebird code.
 
 #include "data/DbError.h"
+#include "data/FirebirdDialect.h"
 #include "data/FirebirdStatusVector.h"
 #include "data/Win1252.h"
 
@@ -74,13 +75,13 @@ auto translated(Firebird::IMaster* master, F&& work) -> decltype(work())
         const QString engineText = win1252::decode(QByteArray(text)).trimmed();
         const FirebirdStatusVector status = FirebirdStatusVector::read(e.getStatus()->getErrors());
         const long code = status.codes.empty() ? 0 : long(status.codes.front());
-        // A write that waited for another transaction reports "deadlock" first
-        // and the update conflict after it, so every code is looked at. A lock
-        // time-out alone is left out: opening a database another program holds
-        // reports it, and that has a reason of its own.
-        if (status.hasAnyOf({isc_deadlock, isc_update_conflict, isc_lock_conflict}))
+        // A lock time-out alone is no conflict: opening a database another
+        // program holds reports it, and that has a reason of its own.
+        const DbError::Kind kind =
+            FirebirdDialect().errorKind(std::vector<long>(status.codes.begin(), status.codes.end()), engineText);
+        if (kind == DbError::Kind::Conflict)
             throw DbError::conflict(engineText, code);
-        throw DbError(engineText, code);
+        throw DbError(engineText, code, kind);
     }
 }
 

@@ -217,11 +217,7 @@ ProcedureOutputs FirebirdSession::executeProcedure(const QString& name)
     for (const DbRow& row : description.rows)
         if (!row[1].isNull() && row[2].toInt() == 0)
             ++inputs;
-    QString sql = QStringLiteral("EXECUTE PROCEDURE \"") + description.rows[0][0].toText().trimmed().replace(
-                      QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    if (inputs > 0)
-        sql += QStringLiteral(" (") + QStringList(inputs, QStringLiteral("?")).join(QStringLiteral(", ")) +
-               QLatin1Char(')');
+    const QString sql = FirebirdDialect().procedureCall(description.rows[0][0].toText().trimmed(), inputs);
     const DbResult result = execute(sql, std::vector<DbValue>(size_t(inputs)));
     ProcedureOutputs outputs;
     for (size_t i = 0; i < result.columns.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/SelectSource.h"
+#include "data/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -29,12 +30,18 @@ QString braced(const QString& value)
     return QLatin1Char('{') + escaped + QLatin1Char('}');
 }
 
-// The server's own words; Qt's English summary of the failing call says
-// nothing a user could act on.
-[[noreturn]] void fail(const QSqlError& error, const QString& whenSilent)
+// The server's error numbers as Qt hands them over: one number, or several
+// separated by ';' in newer Qt.
+std::vector<long> nativeCodes(const QSqlError& error)
 {
-    const QString text = error.databaseText().trimmed();
-    throw DbError(text.isEmpty() ? whenSilent : text, error.nativeErrorCode().toLong());
+    std::vector<long> codes;
+    for (const QString& part : error.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const long code = part.trimmed().toLong(&ok);
+        if (ok)
+            codes.push_back(code);
+    }
+    return codes;
 }
 
 QVariant toVariant(const DbValue& value)
@@ -181,7 +188,20 @@ const QString g_transactionFailed = QStringLiteral("O SQL Server recusou a trans
 
 } // namespace
 
-OdbcSession::OdbcSession() : m_connectionName(QStringLiteral("odbc-") + QUuid::createUuid().toString()) {}
+// The server's own words; Qt's English summary of the failing call says
+// nothing a user could act on.
+void OdbcSession::fail(const QSqlError& error, const QString& whenSilent) const
+{
+    const QString text = error.databaseText().trimmed();
+    const std::vector<long> codes = nativeCodes(error);
+    const long code = codes.empty() ? 0 : codes.front();
+    const DbError::Kind kind = m_dialect.errorKind(codes, text);
+    if (kind == DbError::Kind::Conflict)
+        throw DbError::conflict(text, code);
+    throw DbError(text.isEmpty() ? whenSilent : text, code, kind);
+}
+
+OdbcSession::OdbcSession(const SqlDialect& dialect) : m_dialect(dialect), m_connectionName(QStringLiteral("odbc-") + QUuid::createUuid().toString()) {}
 
 OdbcSession::~OdbcSession()
 {
@@ -306,15 +326,11 @@ DbResult OdbcSession::execute(const QString& sql, const std::vector<DbValue>& pa
     return result;
 }
 
-std::unique_ptr<DbSession> createOdbcSession()
-{
-    return std::make_unique<OdbcSession>();
-}
-
 ProcedureOutputs OdbcSession::executeProcedure(const QString& name)
 {
-    // SQL Server names parameters with their "@"; the routine's stored name is
-    // quoted, so the text given never becomes part of the call's syntax.
+    // SQL Server names parameters with their "@"; the call names the routine
+    // as the catalogue stores it, so the text given never becomes part of the
+    // call's syntax.
     const DbResult description = execute(
         QStringLiteral("select r.ROUTINE_NAME, p.PARAMETER_NAME, p.PARAMETER_MODE"
                        " from INFORMATION_SCHEMA.ROUTINES r left join INFORMATION_SCHEMA.PARAMETERS p"
@@ -339,14 +355,7 @@ ProcedureOutputs OdbcSession::executeProcedure(const QString& name)
                                                : mode == QLatin1String("INOUT") ? QSql::InOut
                                                                                 : QSql::Out});
     }
-    const QString routine =
-        QLatin1Char('"') + description.rows[0][0].toText().replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-        QLatin1Char('"');
-    QString call = QStringLiteral("{call ") + routine;
-    if (!parameters.empty())
-        call += QLatin1Char('(') + QStringList(qsizetype(parameters.size()), QStringLiteral("?")).join(QLatin1Char(',')) +
-                QLatin1Char(')');
-    call += QLatin1Char('}');
+    const QString call = m_dialect.procedureCall(description.rows[0][0].toText(), int(parameters.size()));
 
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);

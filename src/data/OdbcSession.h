@@ -2,6 +2,9 @@
 
 #include "data/DbSession.h"
 
+class QSqlError;
+class SqlDialect;
+
 #include <QString>
 
 // A SQL Server session through Qt's ODBC driver and FreeTDS. Parameters:
@@ -15,7 +18,9 @@
 class OdbcSession final : public DbSession
 {
 public:
-    OdbcSession();
+    // The dialect names the procedure in a call and reads the server's error
+    // numbers; it outlives the session.
+    explicit OdbcSession(const SqlDialect& dialect);
     ~OdbcSession() override;
     OdbcSession(const OdbcSession&) = delete;
     OdbcSession& operator=(const OdbcSession&) = delete;
@@ -43,9 +48,10 @@ public:
     static QString connectionString(const ConnectionParams& params);
 
 private:
+    [[noreturn]] void fail(const QSqlError& error, const QString& whenSilent) const;
+
+    const SqlDialect& m_dialect;
     QString m_connectionName;
     bool m_attached = false;
     bool m_inTransaction = false;
 };
-
-std::unique_ptr<DbSession> createOdbcSession();

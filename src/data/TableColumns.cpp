@@ -12,11 +12,11 @@ namespace {
 
 // A connection object may be destroyed and another built at the same address,
 // so the database it points at is part of the key.
-using Key = std::tuple<const DbConnection*, QString, QString, QString, QString>;
+using Key = std::tuple<const DbConnection*, const SqlDialect*, QString, QString, QString>;
 
 Key keyOf(const DbConnection& connection, const QString& table)
 {
-    return {&connection, connection.driverName().toUpper(), connection.params().value(param::HostName),
+    return {&connection, &connection.dialect(), connection.params().value(param::HostName),
             connection.params().value(param::Database), table.trimmed().toUpper()};
 }
 
@@ -44,16 +44,7 @@ const TableColumns& TableColumns::of(DbConnection& connection, const QString& ta
             return found->second;
     }
 
-    // Unquoted names are stored in capitals on Firebird; SQL Server keeps the
-    // spelling it was given, so it is compared ignoring case. The name is typed
-    // wider than the catalogue's, so a long text is simply not found.
-    const bool firebird = connection.driverName().compare(DbConnection::Firebird, Qt::CaseInsensitive) == 0;
-    const QString catalogue =
-        firebird ? QStringLiteral("select trim(rdb$relation_name), trim(rdb$field_name) from rdb$relation_fields"
-                                  " where rdb$relation_name = cast(? as varchar(255)) order by rdb$field_position")
-                 : QStringLiteral("select table_name, column_name from information_schema.columns"
-                                  " where upper(table_name) = ? order by ordinal_position");
-    const DbResult read = connection.execute(catalogue, {std::get<4>(key)});
+    const DbResult read = connection.execute(connection.dialect().tableColumnsQuery(), {std::get<4>(key)});
 
     TableColumns columns;
     for (const DbRow& row : read.rows) {
@@ -77,9 +68,4 @@ std::optional<QString> TableColumns::column(const QString& name) const
         if (stored.compare(wanted, Qt::CaseInsensitive) == 0)
             return stored;
     return std::nullopt;
-}
-
-QString quotedIdentifier(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }

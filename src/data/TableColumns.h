@@ -32,7 +32,3 @@ private:
     QString m_table;
     QStringList m_columns;
 };
-
-// An identifier in double quotes, ready for a statement: only for names the
-// catalogue gave back.
-QString quotedIdentifier(const QString& name);

@@ -200,37 +200,29 @@ std::function<DbValue()> proximoId(const QString& table)
 // own (English) words below for support. Our own refusals are Portuguese.
 QString motivoRecusa(const DbError& error)
 {
-    constexpr long UniqueKeyViolation = 335544665;
-    constexpr long DuplicateInUniqueIndex = 335544349;
-    constexpr long ValidationError = 335544347;  // a required column left empty among them
-    constexpr long ForeignKeyViolation = 335544466;
-    constexpr long CheckViolation = 335544558;
-    constexpr long ArithmeticError = 335544321;  // a text too long, a number too large
-    // A conflict's message already tells it in the user's words.
-    if (error.kind() == DbError::Kind::Conflict)
-        return error.message();
     QString text;
-    switch (error.code()) {
-    case 0:
+    switch (error.kind()) {
+    case DbError::Kind::Conflict:
+        // Its message already tells it in the user's words.
         return error.message();
-    case UniqueKeyViolation:
-    case DuplicateInUniqueIndex:
+    case DbError::Kind::DuplicateKey:
         text = QStringLiteral("Já existe um registro com a mesma chave.");
         break;
-    case ValidationError:
-        text = QStringLiteral("Um campo recebeu um valor que o banco de dados não aceita (um campo obrigatório "
-                              "vazio, por exemplo).");
+    case DbError::Kind::NotNull:
+        text = QStringLiteral("Um campo obrigatório ficou vazio.");
         break;
-    case ForeignKeyViolation:
+    case DbError::Kind::ForeignKey:
         text = QStringLiteral("O registro está ligado a outro que não existe ou que o usa.");
         break;
-    case CheckViolation:
+    case DbError::Kind::Check:
         text = QStringLiteral("Um valor não atende às regras da tabela.");
         break;
-    case ArithmeticError:
+    case DbError::Kind::Truncation:
         text = QStringLiteral("Um texto é maior ou um número é maior do que o campo comporta.");
         break;
-    default:
+    case DbError::Kind::Other:
+        if (error.code() == 0)
+            return error.message();
         text = QStringLiteral("O banco de dados recusou a alteração.");
         break;
     }

@@ -256,13 +256,15 @@ QString atividade(const QString& coluna, const QString& vAtivo)
 
 // The column condition of a pattern search: "Q" contains, "I" starts with;
 // the typed text is matched as written, its wildcards included.
-bool porPadrao(Consulta& consulta, const QString& coluna, const QString& vTipo, const QString& vConteudo)
+bool porPadrao(const SqlDialect& dialeto, Consulta& consulta, const QString& coluna, const QString& vTipo,
+               const QString& vConteudo)
 {
     const bool contem = vTipo == QLatin1String("Q");
     if (!contem && vTipo != QLatin1String("I"))
         return false;
     consulta.condicao(condicaoPadrao(coluna, QStringLiteral("CONTEUDO")));
-    consulta.parametro(QStringLiteral("CONTEUDO"), valorPadrao(vConteudo, contem ? Trecho::Contem : Trecho::Inicio));
+    consulta.parametro(QStringLiteral("CONTEUDO"),
+                       valorPadrao(dialeto, vConteudo, contem ? Trecho::Contem : Trecho::Inicio));
     return true;
 }
 
@@ -274,7 +276,7 @@ QString colunaDoCampo(DbConnection& conexao, const QString& tabela, const QStrin
     const QString prefixo = tabela + QLatin1Char('.');
     if (definido.startsWith(prefixo)) {
         if (const std::optional<QString> coluna = TableColumns::of(conexao, tabela).column(definido.mid(prefixo.size())))
-            return quotedIdentifier(*coluna);
+            return conexao.dialect().quoted(*coluna);
     }
     throw PesquisaRecusada(QStringLiteral("o campo de pesquisa \"%1\" não corresponde a uma coluna da tabela %2.")
                                .arg(vCampo, tabela));
@@ -357,7 +359,7 @@ void TdmPesquisa::PesqCadGeral(const QString& vCampo, const QString& vConteudo, 
             tipo();
         } else {
             const QString coluna = colunaDoCampo(connection(), QStringLiteral("CADASTRO"), vCampo);
-            if (porPadrao(consulta, coluna, vTipo, vConteudo))
+            if (porPadrao(connection().dialect(), consulta, coluna, vTipo, vConteudo))
                 tipo();
             consulta.ordem = coluna;
         }
@@ -398,7 +400,7 @@ void TdmPesquisa::PesqCadProduto(const QString& vCampo, const QString& vConteudo
                 consulta.condicao(coluna + QStringLiteral(" = ") + parametroTexto(QStringLiteral("CONTEUDO")));
                 consulta.parametro(QStringLiteral("CONTEUDO"), valorTexto(vConteudo));
             } else {
-                porPadrao(consulta, coluna, vTipo, vConteudo);
+                porPadrao(connection().dialect(), consulta, coluna, vTipo, vConteudo);
             }
         }
 
@@ -408,7 +410,7 @@ void TdmPesquisa::PesqCadProduto(const QString& vCampo, const QString& vConteudo
             if (!configurada)
                 throw PesquisaRecusada(
                     QStringLiteral("a ordenação configurada \"%1\" não é uma coluna da tabela PRODUTO.").arg(ordem));
-            consulta.ordem = quotedIdentifier(*configurada);
+            consulta.ordem = connection().dialect().quoted(*configurada);
         } else {
             consulta.ordem = campoInformado ? coluna : QStringLiteral("DESCRICAO");
         }

@@ -3,6 +3,7 @@
 
 #include "business/AsciiCase.h"
 
+#include "connection/DmConexao.h"
 #include "data/CachedDataSet.h"
 #include "data/DbConnection.h"
 #include "data/SqlParameters.h"
@@ -352,7 +353,7 @@ SqlComParametros tSqlPesquisa::SqlPesqMarcas(const QString& vCod, const QString&
     }
     if (!vMarca.isEmpty()) {
         s.sql += " AND " + condicaoPadrao("DESCRICAO", "MARCA");
-        s.parametros.emplace_back("MARCA", valorPadrao(vMarca, Trecho::Contem));
+        s.parametros.emplace_back("MARCA", padrao(vMarca, Trecho::Contem));
     }
     return stored(std::move(s));
 }
@@ -377,7 +378,7 @@ SqlComParametros tSqlPesquisa::SQlPesqPedidoOS(const QString& vNome, const QStri
                        {{"DATAINI", vDataIni}, {"DATAFIM", vDataFim}}};
     if (!vNome.isEmpty()) {
         s.sql += " AND " + condicaoPadrao("CADASTRO.NOME", "NOME");
-        s.parametros.emplace_back("NOME", valorPadrao(vNome, Trecho::Contem));
+        s.parametros.emplace_back("NOME", padrao(vNome, Trecho::Contem));
     }
     if (!vNumPed.isEmpty()) {
         s.sql += " AND ORDEMSERVICO.NR_PEDIDO = " + texto("NUMPED");
@@ -405,8 +406,8 @@ SqlComParametros tSqlPesquisa::SQLPesqPedidoParam(const QString& vParam, const Q
         s.sql += " AND (" + condicaoPadrao("PEDIDO.NR_PEDIDO", "PARAM") + " OR "
                  + condicaoPadrao("PEDIDO.NOM_CLI", "PARAM") + " OR "
                  + condicaoPadrao("CAST(PEDIDO.COD_CLI AS VARCHAR(20))", "CODCLI") + ")";
-        s.parametros.emplace_back("PARAM", valorPadrao(p, Trecho::Contem));
-        s.parametros.emplace_back("CODCLI", valorPadrao(p, Trecho::Inicio));
+        s.parametros.emplace_back("PARAM", padrao(p, Trecho::Contem));
+        s.parametros.emplace_back("CODCLI", padrao(p, Trecho::Inicio));
     }
     return stored(std::move(s));
 }
@@ -460,6 +461,11 @@ SqlComParametros tSqlPesquisa::fBuscaProdutoTabela(int vTabela) const
 }
 
 // --- support -----------------------------------------------------------------
+
+DbValue tSqlPesquisa::padrao(const QString& digitado, Trecho trecho) const
+{
+    return valorPadrao(m_dialeto ? *m_dialeto : mainConnection().dialect(), digitado, trecho);
+}
 
 void tSqlPesquisa::AbreCds(CachedDataSet& vCds, const SqlComParametros& vSQl)
 {

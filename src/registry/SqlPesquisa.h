@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DbValue.h"
+#include "registry/TextoPesquisado.h"
 
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 class CachedDataSet;
+class SqlDialect;
 
 namespace ui {
 class StatusWindow;
@@ -28,6 +30,11 @@ struct SqlComParametros
 class tSqlPesquisa
 {
 public:
+    // Statements for the main connection.
+    tSqlPesquisa() = default;
+    // Statements for a connection of this dialect.
+    explicit tSqlPesquisa(const SqlDialect& dialeto) : m_dialeto(&dialeto) {}
+
     QString gSql;
     QString gMsg;
 
@@ -96,4 +103,9 @@ public:
 
 private:
     SqlComParametros stored(SqlComParametros statement);
+    // The pattern of a typed text for LIKE is the one thing here each engine
+    // spells its own way.
+    DbValue padrao(const QString& digitado, Trecho trecho) const;
+
+    const SqlDialect* m_dialeto = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "registry/TextoPesquisado.h"
 
+#include "data/SqlDialect.h"
 #include "data/Win1252.h"
 
 namespace {
@@ -38,13 +39,10 @@ QString condicaoPadrao(const QString& coluna, const QString& nome)
     return coluna + QStringLiteral(" like ") + parametro(nome, kMaiorPadrao) + QStringLiteral(" escape '\\'");
 }
 
-DbValue valorPadrao(const QString& digitado, Trecho trecho)
+DbValue valorPadrao(const SqlDialect& dialeto, const QString& digitado, Trecho trecho)
 {
     if (!cabe(digitado))
         return {};
-    QString literal = digitado;
-    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return (trecho == Trecho::Contem ? QStringLiteral("%") : QString()) + literal + QStringLiteral("%");
+    return (trecho == Trecho::Contem ? QStringLiteral("%") : QString()) + dialeto.likeLiteral(digitado) +
+           QStringLiteral("%");
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class SqlDialect;
+
 // What the user typed into a search, as a statement parameter. No text column
 // a search reaches is wider than kMaiorTextoPesquisado characters, so a longer
 // text can be in no row, nor can one with a character the database's code
@@ -22,6 +24,7 @@ enum class Trecho { Contem, Inicio };
 
 // "coluna like <parameter nome> escape '\'", with valorPadrao for its value.
 QString condicaoPadrao(const QString& coluna, const QString& nome);
-// The typed text as that pattern, matched as written: its own %, _ and \ are
-// no wildcards. The wildcards travel in the value, not in the statement.
-DbValue valorPadrao(const QString& digitado, Trecho trecho);
+// The typed text as that pattern for the dialect's engine, matched as written:
+// its own wildcards (%, _, \ and, where LIKE reads them, [ ]) are no
+// wildcards. The wildcards travel in the value, not in the statement.
+DbValue valorPadrao(const SqlDialect& dialeto, const QString& digitado, Trecho trecho);

@@ -494,4 +494,47 @@ TEST_F(GravaNumeradoTest, WhatCannotBeSavedIsDroppedAfterTheAttempts)
     }
 }
 
+// A Firebird session that refuses the first row written to NOTAS the way SQL
+// Server refuses a duplicate key (error 2627), as another workstation that
+// saved the same number first would make it.
+class RefusesFirstNotaAsSqlServer final : public DbSession
+{
+public:
+    void attach(const ConnectionParams& params) override { m_real->attach(params); }
+    void detach() noexcept override { m_real->detach(); }
+    bool attached() const override { return m_real->attached(); }
+    void startTransaction() override { m_real->startTransaction(); }
+    void commit() override { m_real->commit(); }
+    void rollback() override { m_real->rollback(); }
+    bool inTransaction() const override { return m_real->inTransaction(); }
+    DbResult execute(const QString& sql, const std::vector<DbValue>& params) override
+    {
+        if (!m_refused && sql.contains(QLatin1String("INSERT INTO \"NOTAS\""), Qt::CaseInsensitive)) {
+            m_refused = true;
+            const QString text = QStringLiteral("Violation of UNIQUE KEY constraint 'UNQ_NOTAS_NUMERO'.");
+            const std::vector<long> codes{2627};
+            throw DbError(text, codes.front(), SqlDialect::forDriver(DbConnection::SqlServer)->errorKind(codes, text));
+        }
+        return m_real->execute(sql, params);
+    }
+    ProcedureOutputs executeProcedure(const QString& name) override { return m_real->executeProcedure(name); }
+
+private:
+    std::unique_ptr<DbSession> m_real = SqlDialect::forDriver(DbConnection::Firebird)->createSession();
+    bool m_refused = false;
+};
+
+TEST_F(GravaNumeradoTest, ADuplicateKeyReportedBySqlServerIsRetriedToo)
+{
+    conexao.FBConnection.setSessionFactory([] { return std::make_unique<RefusesFirstNotaAsSqlServer>(); });
+    int taken = 0;
+    const bool saved = fGravaNumerado(notas, QStringLiteral("NR_NOTA"), [&] {
+        return DbValue(QStringLiteral("00000%1").arg(++taken));
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("000002")});
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 } // namespace

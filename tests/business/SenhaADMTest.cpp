@@ -109,7 +109,10 @@ protected:
             "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM, VENDAS) VALUES (2, 'JOSE', '123', 'N', 'S');"
             "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (3, 'ANA', 'ANA1', '');"
             "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (4, 'RUI', 'RUI1', NULL);"
-            "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (6, 'A?NA', 'AB?D', 'S');"));
+            "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (6, 'A?NA', 'AB?D', 'S');"
+            "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (7, 'LUCIA', 'segredo', 'S');"
+            "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (8, 'PAULO', 'P1', 'N');"
+            "INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, ADM) VALUES (9, 'PAULO', 'P2', 'S');"));
         EXPECT_TRUE(conexao.ConectaLocal(db.path()));
         // Accented text goes through the program's own WIN1252 connection.
         conexao.FBConnection.execute(
@@ -171,6 +174,13 @@ TEST_F(SenhaADMTest, AUserIsCheckedAgainstTheUserTableAndThePermissionColumn)
         {"A?NA", "abłd", "ADM", false, {{Kind::Warning, kInvalid}}},
         {"A中NA", "AB?D", "ADM", false, {{Kind::Warning, kInvalid}}},
         {"A?NA", "AB?D", "ADM", true, {}},
+        // The password is compared as stored, whatever an engine's '='
+        // forgives: letter case, trailing blanks.
+        {"LUCIA", "segredo", "ADM", false, {{Kind::Warning, kInvalid}}},
+        {"MARIA", "SEGREDO ", "ADM", false, {{Kind::Warning, kInvalid}}},
+        // Users may share a name; the password tells which one it is.
+        {"PAULO", "P2", "ADM", true, {}},
+        {"PAULO", "P1", "ADM", false, {{Kind::Warning, kNoPermission}}},
     };
     for (const Attempt& c : cases)
         expectAnswer(c);

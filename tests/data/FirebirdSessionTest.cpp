@@ -184,14 +184,15 @@ TEST_F(FirebirdSessionTest, ErrorsCarryTheDatabaseTextDecoded)
         EXPECT_TRUE(e.message().contains(QStringLiteral("Preço inválido para o produto"))) << e.what();
         EXPECT_EQ(e.kind(), DbError::Kind::Other);
     }
-    // A refusal is no conflict with another workstation: the engine's words alone.
+    // A refusal is no conflict with another workstation: the engine's words
+    // alone, with the kind of refusal it is.
     connection.execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
     try {
         connection.execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
         FAIL() << "no error";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint"))) << e.what();
-        EXPECT_EQ(e.kind(), DbError::Kind::Other);
+        EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
     }
     EXPECT_THROW(connection.execute(QStringLiteral("SELECT * FROM T WHERE ID = ?")), DbError);
     EXPECT_FALSE(connection.connected());

@@ -16,8 +16,9 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const g_postgres =
     ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
 
-// The SQL Server path (DbConnection with the SqlServer driver, the ODBC
-// session, Qt's ODBC driver and a driver manager) against a real server.
+// The ODBC path the SQL Server mode takes (DbConnection, the ODBC session,
+// Qt's ODBC driver and a driver manager) against a real server; PostgreSQL
+// reads standard SQL, so the connection speaks it instead of T-SQL.
 class OdbcSessionTest : public ::testing::Test
 {
 protected:

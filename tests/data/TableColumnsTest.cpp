@@ -81,10 +81,4 @@ TEST_F(TableColumnsTest, ReadsTheCatalogueOncePerConnectionAndDatabase)
     EXPECT_EQ(connection.activity().statements, before + 2);
 }
 
-TEST(QuotedIdentifier, DoublesTheQuotesInside)
-{
-    EXPECT_EQ(quotedIdentifier(QStringLiteral("CODCAD")), QStringLiteral("\"CODCAD\""));
-    EXPECT_EQ(quotedIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
-}
-
 } // namespace

@@ -40,7 +40,7 @@ protected:
     TempDatabase db;
     DbConnection connection{QStringLiteral("registry")};
     CachedDataSet cds{QStringLiteral("cdsPesquisa"), &connection};
-    tSqlPesquisa pesquisa;
+    tSqlPesquisa pesquisa{connection.dialect()};
 };
 
 // Every statement of the catalogue runs on the real schema, so a misspelt

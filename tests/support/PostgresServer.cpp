@@ -150,7 +150,7 @@ QString PostgresServer::odbcConnectionString() const
 
 void PostgresServer::pointAt(DbConnection& connection) const
 {
-    connection.setDriverName(DbConnection::SqlServer);
+    connection.setDriverName(DbConnection::StandardOdbc);
     connection.params().set(OdbcSession::ConnectionStringParam, odbcConnectionString());
 }
 

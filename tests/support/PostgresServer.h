@@ -28,7 +28,7 @@ public:
     // A connection string for the ODBC driver library, which reads braces
     // literally: its values are this fixture's own and need none.
     QString odbcConnectionString() const;
-    // Makes a connection a SQL Server connection to this server.
+    // Makes a connection an ODBC connection to this server, in standard SQL.
     void pointAt(DbConnection& connection) const;
     // Runs SQL with psql, outside any ODBC code; throws on the first error.
     void run(const QString& sql) const;

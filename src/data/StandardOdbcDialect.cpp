@@ -1,0 +1,6 @@
+#include "data/StandardOdbcDialect.h"
+
+QString StandardOdbcDialect::quoted(const QString& identifier) const
+{
+    return doubleQuoted(identifier);
+}
