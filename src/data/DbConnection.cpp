@@ -17,8 +17,21 @@ void DbConnection::setDriverName(const QString& driver)
     m_dialect = SqlDialect::forDriver(driver);
 }
 
+namespace {
+const SqlDialect* standInDialect = nullptr;
+DbConnection::Factory standInFactory;
+} // namespace
+
+void DbConnection::setStandIn(const SqlDialect* dialect, Factory factory)
+{
+    standInDialect = dialect;
+    standInFactory = std::move(factory);
+}
+
 const SqlDialect& DbConnection::dialect() const
 {
+    if (standInDialect)
+        return *standInDialect;
     if (!m_dialect)
         throw DbError(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(m_driverName));
     return *m_dialect;
@@ -35,7 +48,9 @@ DbSession& DbConnection::session()
 {
     const QString driver = m_driverName.toUpper();
     if (!m_session || m_sessionDriver != driver) {
-        m_session = m_sessionFactory ? m_sessionFactory() : dialect().createSession();
+        m_session = standInFactory ? standInFactory()
+                    : m_sessionFactory ? m_sessionFactory()
+                                       : dialect().createSession();
         m_sessionDriver = driver;
     }
     return *m_session;

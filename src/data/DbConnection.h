@@ -47,6 +47,12 @@ public:
     // driver's own again.
     void setSessionFactory(Factory factory);
 
+    // Every connection of the process speaks `dialect` through sessions made
+    // by `factory`, whatever its driver: lets a test run the whole program as
+    // if on another engine while a database of its own answers. Null and
+    // empty: each connection its driver's own again.
+    static void setStandIn(const SqlDialect* dialect, Factory factory);
+
     ConnectionParams& params() { return m_params; }
     const ConnectionParams& params() const { return m_params; }
 

@@ -1,3 +1,4 @@
+#include "support/TSqlRecordingSession.h"
 #include "ui/widgets/GuardedApplication.h"
 
 #include <gtest/gtest.h>
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
     // The program's own application object, with its general error handler.
     ui::GuardedApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    recordAsSqlServerIfAsked();
     return RUN_ALL_TESTS();
 }

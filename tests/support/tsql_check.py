@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """Checks SQL meant for SQL Server 2016 and later without a server.
 
-    tsql_check.py FILE...
+    tsql_check.py [--except FILE]... FILE...
 
 Each FILE holds statements (or whole batches) separated by lines holding only
 GO, the T-SQL batch separator, so a schema script is checked as sqlcmd would
 send it. Every statement is parsed with sqlfluff's T-SQL grammar, and refused
 when it uses a construct the grammar accepts but SQL Server 2016 does not run,
 or a Firebird form that T-SQL reads otherwise or not at all. Prints what it
-checked; exits 1 on any problem.
+checked; exits 1 on any problem. Statements that differ only in their literals
+are parsed once; those an --except file holds are not checked.
 
 Run it with the system's interpreter: Debian's sqlfluff is a module of it.
 """
@@ -197,16 +198,36 @@ def describe_checks():
     return "\n".join(lines)
 
 
+def shape(text):
+    """The statement with its string and number literals blanked."""
+    text = re.sub(r"'(?:[^']|'')*'", "''", text)
+    return re.sub(r"\b\d+(?:\.\d+)?\b", "0", text)
+
+
 def main(paths):
     if not paths:
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
-    statements = []
-    for path in paths:
+    args = list(paths)
+    excepted = set()
+    while len(args) > 1 and args[0] == "--except":
+        with open(args[1], encoding="utf-8") as file:
+            excepted |= {s.text for s in split_statements(file.read(), args[1])}
+        del args[:2]
+    statements, seen, counts = [], set(), []
+    for path in args:
         with open(path, encoding="utf-8") as file:
-            statements += split_statements(file.read(), path)
+            pieces = [s for s in split_statements(file.read(), path) if s.text not in excepted]
+        # Statements that differ only in their literals read alike: one of
+        # them is parsed, where it first appears.
+        new = [s for s in pieces if shape(s.text) not in seen and not seen.add(shape(s.text))]
+        statements += new
+        counts.append(f"{path}: {len(pieces)} statements, {len(new)} new forms")
     found = check(statements, Grammar())
-    print(f"Checked {len(statements)} statements of {', '.join(paths)}.")
+    print(f"Checked {len(statements)} distinct forms of statements (literals aside) of:\n  "
+          + "\n  ".join(counts))
+    if excepted:
+        print(f"Left out: {len(excepted)} statements the tests send themselves in Firebird's syntax.")
     print(describe_checks())
     for statement, problem in found:
         print(f"FAILED {statement.name()}\n    {problem}")
