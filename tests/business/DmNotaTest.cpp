@@ -484,7 +484,7 @@ TEST_F(DmNotaTest, TheStoredHeaderIsARecountOfTheStoredItemsWhateverLedThere)
             std::map<QByteArray, Currency> esperado;
             for (const Recontagem& r : recontagens) {
                 // The database sums and rounds to the header's decimals.
-                esperado[r.cabecalho] = lido(QStringLiteral("SELECT CAST(MAXVALUE(COALESCE(SUM(%1), 0), 0) AS NUMERIC(18,%2))"
+                esperado[r.cabecalho] = lido(QStringLiteral("SELECT CAST(CASE WHEN SUM(%1) > 0 THEN SUM(%1) ELSE 0 END AS NUMERIC(18,%2))"
                                                             " FROM %3 WHERE NR_INTEG = '%4'")
                                                  .arg(QString::fromLatin1(r.coluna))
                                                  .arg(r.casas)

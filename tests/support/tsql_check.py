@@ -14,6 +14,7 @@ are parsed once; those an --except file holds are not checked.
 Run it with the system's interpreter: Debian's sqlfluff is a module of it.
 """
 
+import os
 import re
 import sys
 from dataclasses import dataclass
@@ -50,6 +51,22 @@ FIREBIRD_ONLY = [
     ("UPDATE OR INSERT", r"\bUPDATE\s+OR\s+INSERT\b"),
     ("EXTRACT(", r"\bEXTRACT\s*\("),
     ("LIST(", r"\bLIST\s*\("),
+    # Functions and values of Firebird's that T-SQL lacks or spells otherwise
+    # (IIF and DATEADD are T-SQL's too).
+    ("MAXVALUE(", r"\bMAXVALUE\s*\("),
+    ("MINVALUE(", r"\bMINVALUE\s*\("),
+    ("CHAR_LENGTH(", r"\bCHAR(?:ACTER)?_LENGTH\s*\("),
+    ("OCTET_LENGTH(", r"\bOCTET_LENGTH\s*\("),
+    ("POSITION(", r"\bPOSITION\s*\("),
+    ("LPAD( / RPAD(", r"\b[LR]PAD\s*\("),
+    ("TRUNC(", r"\bTRUNC\s*\("),
+    ("BIN_AND( / BIN_OR( / BIN_XOR(", r"\bBIN_(?:AND|OR|XOR|NOT|SHL|SHR)\s*\("),
+    ("GEN_UUID(", r"\bGEN_UUID\s*\("),
+    ("SUBSTRING(... FROM", r"\bSUBSTRING\s*\([^()]*\bFROM\b"),
+    ("CURRENT_DATE / CURRENT_TIME", r"\bCURRENT_(?:DATE|TIME)\b"),
+    ("LOCALTIMESTAMP", r"\bLOCALTIMESTAMP\b"),
+    ("CURRENT_CONNECTION / CURRENT_TRANSACTION", r"\bCURRENT_(?:CONNECTION|TRANSACTION)\b"),
+    ("BLOB type", r"\bBLOB\b"),
 ]
 
 # Valid forms the grammar cannot read, each replaced before parsing by one it
@@ -186,6 +203,26 @@ def check(statements, grammar):
     return found
 
 
+def _problems_of_share(share):
+    grammar = Grammar()
+    return [(index, problem) for index, statement in share
+            for problem in construct_problems(statement) + grammar.problems(statement)]
+
+
+def check_on_every_core(statements):
+    """check() spread over the machine's cores, each loading its own grammar:
+    parsing is the long part and a second core halves it."""
+    workers = min(len(os.sched_getaffinity(0)), max(1, len(statements) // 100))
+    if workers < 2:
+        return check(statements, Grammar())
+    import multiprocessing
+    indexed = list(enumerate(statements))
+    shares = [indexed[i::workers] for i in range(workers)]
+    with multiprocessing.get_context("fork").Pool(workers) as pool:
+        found = [pair for result in pool.map(_problems_of_share, shares) for pair in result]
+    return [(statements[index], problem) for index, problem in sorted(found, key=lambda p: p[0])]
+
+
 def describe_checks():
     import sqlfluff
     lines = [f"Grammar: sqlfluff {sqlfluff.__version__}, dialect tsql."]
@@ -223,7 +260,7 @@ def main(paths):
         new = [s for s in pieces if shape(s.text) not in seen and not seen.add(shape(s.text))]
         statements += new
         counts.append(f"{path}: {len(pieces)} statements, {len(new)} new forms")
-    found = check(statements, Grammar())
+    found = check_on_every_core(statements)
     print(f"Checked {len(statements)} distinct forms of statements (literals aside) of:\n  "
           + "\n  ".join(counts))
     if excepted:
