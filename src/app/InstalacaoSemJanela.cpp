@@ -6,6 +6,7 @@
 #include "app/DmInstalacao.h"
 #include "app/DmRestAtivacao.h"
 #include "app/Instalacao.h"
+#include "app/PastaDaSuite.h"
 #include "app/PendenciasInstalacao.h"
 #include "app/Respostas.h"
 #include "connection/AppSettings.h"
@@ -473,28 +474,43 @@ int comModulos(const std::function<int()>& passos)
 
 bool semJanela(const QStringList& argumentos)
 {
-    return !argumentos.isEmpty();
+    const bool soPasta = argumentos.size() == 2 && argumentos[0] == pasta_da_suite::kOpcao &&
+                         !argumentos[1].startsWith(QLatin1Char('-'));
+    return !argumentos.isEmpty() && !soPasta;
+}
+
+QString pastaDaJanela(const QStringList& argumentos)
+{
+    return semJanela(argumentos) ? QString() : argumentos.value(1);
 }
 
 int executa(const QStringList& argumentos)
 {
     const MensagensNoErroPadrao mensagens;
     QString arquivo;
+    QString pasta;
     bool verificar = false;
     bool pedeAjuda = false;
     for (qsizetype i = 0; i < argumentos.size(); ++i) {
         const QString& a = argumentos[i];
+        // An option where the value should be is a value left out.
+        const bool semValor = i + 1 == argumentos.size() || argumentos[i + 1].startsWith(QLatin1Char('-'));
         if (kAjuda.contains(a)) {
             pedeAjuda = true;
         } else if (a == kVerificar) {
             verificar = true;
         } else if (a == kRespostas && arquivo.isEmpty()) {
-            // An option where the file should be is a file left out.
-            if (i + 1 == argumentos.size() || argumentos[i + 1].startsWith(QLatin1Char('-'))) {
+            if (semValor) {
                 erro(QStringLiteral("Falta o arquivo de respostas depois de --respostas: --respostas <arquivo.ini>."));
                 return ArgumentosInvalidos;
             }
             arquivo = argumentos[++i];
+        } else if (a == pasta_da_suite::kOpcao && pasta.isEmpty()) {
+            if (semValor) {
+                erro(QStringLiteral("Falta a pasta da suíte depois de --pasta: --pasta <pasta>."));
+                return ArgumentosInvalidos;
+            }
+            pasta = argumentos[++i];
         } else {
             erro(QStringLiteral("Argumento não reconhecido: \"%1\". Use --ajuda para ver como usar o programa.").arg(a));
             return ArgumentosInvalidos;
@@ -509,6 +525,11 @@ int executa(const QStringList& argumentos)
                             "usar o programa."));
         return ArgumentosInvalidos;
     }
+    if (const QString motivo = pasta_da_suite::usa(pasta); !motivo.isEmpty()) {
+        erro(motivo);
+        escreve(stdout, QStringLiteral("Nada foi gravado."));
+        return PastaInutilizavel;
+    }
     const SemDialogoDeConexao semDialogo;
     return comModulos([&] { return Execucao(arquivo, verificar).roda(); });
 }
@@ -517,17 +538,24 @@ QString ajuda()
 {
     return QStringLiteral(
         "Uso:\n"
-        "  assistente-sat                                   abre o assistente (janela)\n"
-        "  assistente-sat --respostas <arquivo.ini>         instala sem janela, a partir do arquivo de respostas\n"
-        "  assistente-sat --respostas <arquivo.ini> --verificar\n"
+        "  assistente-sat [--pasta <pasta>]                 abre o assistente (janela)\n"
+        "  assistente-sat --respostas <arquivo.ini> [--pasta <pasta>]\n"
+        "                                                   instala sem janela, a partir do arquivo de respostas\n"
+        "  assistente-sat --respostas <arquivo.ini> --verificar [--pasta <pasta>]\n"
         "                                                   confere as respostas e o banco de dados; nada é gravado\n"
         "  assistente-sat --ajuda (ou -h, --help)           mostra este texto\n"
+        "\n"
+        "Pasta da suíte: a pasta onde ficam config.ini, ConfigCAIXA.ini, assistente.ini e dllsat.dll, lidos e\n"
+        "gravados pelo assistente. Vale a primeira informada: a opção --pasta <pasta>, a variável de ambiente\n"
+        "ASSISTENTE_SAT_PASTA, a chave Pasta da seção [Suite] de /etc/assistente-sat.conf (outro arquivo pela\n"
+        "variável ASSISTENTE_SAT_CONF). Sem nenhuma, o programa instalado no sistema recusa-se a continuar; fora\n"
+        "dele (na pasta de compilação) vale a pasta do programa. A pasta deve existir e aceitar gravação.\n"
         "\n"
         "A instalação sem janela faz os mesmos passos do assistente: conecta ao banco de dados do config.ini (uma\n"
         "falha encerra, sem diálogo), escolhe o emissor, confere os campos obrigatórios, pede a assinatura AC ao\n"
         "serviço de assinatura quando ela falta, confere e instala a biblioteca SAT, preenche os produtos\n"
         "incompletos e grava config.ini, ConfigCAIXA.ini e a configuração fiscal (CONFIG_FISCAL). Nada é gravado\n"
-        "antes que tudo esteja conferido, inclusive que a pasta do programa aceita arquivos novos.\n"
+        "antes que tudo esteja conferido, inclusive que a pasta da suíte aceita arquivos novos.\n"
         "Cada verificação é feita e cada problema encontrado é listado; com algum problema, nada é gravado e o\n"
         "código de saída é o do primeiro problema listado (a ordem é a dos passos acima).\n"
         "Mensagens saem na saída de erros; o resumo, na saída padrão.\n"
@@ -568,7 +596,8 @@ QString ajuda()
         "  6  o serviço de assinatura AC não forneceu a assinatura\n"
         "  7  biblioteca SAT recusada\n"
         "  8  não foi possível gravar os arquivos ou o banco de dados (o resumo diz o que foi e o que não foi\n"
-        "     gravado)");
+        "     gravado)\n"
+        "  9  a pasta da suíte não foi informada (programa instalado), não existe ou não aceita gravação");
 }
 
 } // namespace instalacao_sem_janela

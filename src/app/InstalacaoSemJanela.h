@@ -19,14 +19,18 @@ enum Saida {
     FalhaAssinatura = 6,       // the signing service gave no signature
     BibliotecaRecusada = 7,    // the SAT library fails its check
     GravacaoFalhou = 8,        // a file or the database refused a write
+    PastaInutilizavel = 9,     // the suite's folder is not named, missing or refuses new files
 };
 
 // Whether the arguments (without the program's name) ask for a run without
-// the window; none at all starts the window.
+// the window; none at all, or only --pasta <pasta>, starts the window.
 bool semJanela(const QStringList& argumentos);
 
-// Runs what the arguments ask for (--respostas <arquivo> [--verificar], or
-// --ajuda) and gives the exit code.
+// The folder --pasta gives when the arguments start the window.
+QString pastaDaJanela(const QStringList& argumentos);
+
+// Runs what the arguments ask for (--respostas <arquivo> [--verificar]
+// [--pasta <pasta>], or --ajuda) and gives the exit code.
 int executa(const QStringList& argumentos);
 
 // The text of --ajuda: the command, the answer file and the exit codes.

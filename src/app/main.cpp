@@ -1,4 +1,5 @@
 #include "app/InstalacaoSemJanela.h"
+#include "app/PastaDaSuite.h"
 #include "app/ui/FrPrincipal.h"
 #include "app/ui/ModuleSet.h"
 #include "business/ui/FrUserAutorizado.h"
@@ -8,6 +9,7 @@
 #include "data/EngineWarmUp.h"
 #include "ui/FileDialogs.h"
 #include "ui/StatusWindow.h"
+#include "ui/Messages.h"
 #include "ui/Termination.h"
 #include "ui/widgets/DisplayCheck.h"
 #include "ui/widgets/FrErroGravacao.h"
@@ -45,13 +47,20 @@ int main(int argc, char* argv[])
     }
 
     ui::GuardedApplication application(argc, argv);
-    // The engine starts while the window is built; the window connects later.
-    warmUpLocalDatabase();
-    ui::QuitOnSignal quitOnSignal;
     const ui::QtTranslation qtTexts;
     QApplication::setApplicationDisplayName(QStringLiteral("Assistente SAT"));
     ui::WidgetMessagePresenter messages;
     ui::setMessagePresenter(&messages);
+    // Every file the window reads or writes is in the suite's folder.
+    if (const QString motivo = pasta_da_suite::usa(instalacao_sem_janela::pastaDaJanela(arguments));
+        !motivo.isEmpty()) {
+        ui::MessageBoxes().error(motivo);
+        ui::setMessagePresenter(nullptr);
+        return instalacao_sem_janela::PastaInutilizavel;
+    }
+    // The engine starts while the window is built; the window connects later.
+    warmUpLocalDatabase();
+    ui::QuitOnSignal quitOnSignal;
     ui::QtFileDialogs fileDialogs;
     ui::setFileDialogs(&fileDialogs);
     ui::WaitCursor waitCursor;

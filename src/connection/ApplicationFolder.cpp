@@ -17,8 +17,11 @@ QString& overridden()
 
 QString path()
 {
-    if (!overridden().isEmpty())
-        return overridden();
+    return overridden().isEmpty() ? executableFolder() : overridden();
+}
+
+QString executableFolder()
+{
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     // Without an application object (a command-line tool), ask the system.

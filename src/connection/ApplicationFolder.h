@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// The folder of the program's executable, where the workstation's INI files
-// and the SAT library live. Tests point it at a temporary folder.
+// The folder of the suite's workstation files: the INI files and the SAT
+// library. On Windows, and when run from the build folder, the executable's
+// folder; an installed program is pointed elsewhere at start-up (see
+// app/PastaDaSuite). Tests point it at a temporary folder.
 namespace application_folder {
 
 QString path();
@@ -11,5 +13,8 @@ QString path();
 QString file(const QString& name);
 // Empty text restores the executable's folder.
 void override(const QString& folder);
+
+// The folder of the running executable, whatever `override` said.
+QString executableFolder();
 
 } // namespace application_folder

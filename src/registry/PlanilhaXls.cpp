@@ -2,7 +2,7 @@
 
 #include "registry/PlanilhaTransporte.h"
 
-#include "connection/ApplicationFolder.h"
+#include "connection/InstalledLayout.h"
 
 #include <QDir>
 #include <QLocale>
@@ -27,7 +27,8 @@ QString leitorXls()
 {
     if (!leitorDefinido().isEmpty())
         return leitorDefinido();
-    const QString aoLado = QStandardPaths::findExecutable(QStringLiteral("leitor-xls"), {application_folder::path()});
+    const QString aoLado =
+        QStandardPaths::findExecutable(QStringLiteral("leitor-xls"), {installed_layout::helperProgramsFolder()});
     return aoLado.isEmpty() ? QStringLiteral(LEITOR_XLS_DA_COMPILACAO) : aoLado;
 }
 

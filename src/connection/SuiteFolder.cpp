@@ -1,0 +1,61 @@
+#include "connection/SuiteFolder.h"
+
+#include "connection/IniFile.h"
+#include "connection/InstalledLayout.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace suite_folder {
+
+QString settingsFile(const QProcessEnvironment& environment)
+{
+    const QString named = environment.value(QString::fromLatin1(kSettingsFileVariable));
+    return named.isEmpty() ? QStringLiteral("/etc/assistente-sat.conf") : named;
+}
+
+Choice choose(const QString& option, const QProcessEnvironment& environment, const QString& executableFolder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(option);
+    Q_UNUSED(environment);
+    return {executableFolder, Source::ExecutableFolder};
+#else
+    const auto absolute = [](const QString& path, const QString& base) {
+        return QDir::cleanPath(QDir(base).absoluteFilePath(path));
+    };
+    if (!option.isEmpty())
+        return {absolute(option, QDir::currentPath()), Source::Option};
+    const QString fromEnvironment = environment.value(QString::fromLatin1(kEnvironmentVariable));
+    if (!fromEnvironment.isEmpty())
+        return {absolute(fromEnvironment, QDir::currentPath()), Source::Environment};
+    // A file written by hand, in UTF-8 as everything else under /etc.
+    const QString file = settingsFile(environment);
+    const QString fromFile =
+        ini_file::read(file, QStringLiteral("Suite"), QStringLiteral("Pasta"), ini_file::Encoding::Utf8WhenValid);
+    if (!fromFile.isEmpty())
+        return {absolute(fromFile, QFileInfo(file).absolutePath()), Source::SettingsFile};
+    if (!installed_layout::isInstalled(executableFolder))
+        return {executableFolder, Source::ExecutableFolder};
+    return {};
+#endif
+}
+
+QString sourceText(Source source, const QProcessEnvironment& environment)
+{
+    switch (source) {
+    case Source::Option:
+        return QStringLiteral("--pasta");
+    case Source::Environment:
+        return QStringLiteral("a variável de ambiente %1").arg(QString::fromLatin1(kEnvironmentVariable));
+    case Source::SettingsFile:
+        return QStringLiteral("Pasta, seção [Suite], de %1").arg(settingsFile(environment));
+    case Source::ExecutableFolder:
+        return QStringLiteral("a pasta do programa");
+    case Source::NotNamed:
+        break;
+    }
+    return {};
+}
+
+} // namespace suite_folder
