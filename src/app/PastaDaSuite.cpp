@@ -28,15 +28,15 @@ QString problema(const suite_folder::Choice& escolha, const QProcessEnvironment&
     const QString origem = suite_folder::sourceText(escolha.source, ambiente);
     const QFileInfo info(escolha.path);
     if (!info.exists())
-        return QStringLiteral("A pasta da suíte %1, informada por %2, não existe. Crie-a ou informe outra.")
+        return QStringLiteral("A pasta da suíte %1, informada %2, não existe. Crie-a ou informe outra.")
             .arg(QDir::toNativeSeparators(escolha.path), origem);
     if (!info.isDir())
-        return QStringLiteral("%1, informada por %2 como pasta da suíte, não é uma pasta.")
+        return QStringLiteral("%1, informada %2 como pasta da suíte, não é uma pasta.")
             .arg(QDir::toNativeSeparators(escolha.path), origem);
     // The settings files and the library are replaced through new files.
     QTemporaryFile probe(QDir(escolha.path).filePath(QStringLiteral(".gravavel-XXXXXX")));
     if (!probe.open())
-        return QStringLiteral("A pasta da suíte %1, informada por %2, não aceita gravação: %3")
+        return QStringLiteral("A pasta da suíte %1, informada %2, não aceita gravação: %3")
             .arg(QDir::toNativeSeparators(escolha.path), origem, ui::fileFailureReason(probe));
     return {};
 }

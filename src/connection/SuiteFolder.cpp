@@ -45,13 +45,13 @@ QString sourceText(Source source, const QProcessEnvironment& environment)
 {
     switch (source) {
     case Source::Option:
-        return QStringLiteral("--pasta");
+        return QStringLiteral("pela opção --pasta");
     case Source::Environment:
-        return QStringLiteral("a variável de ambiente %1").arg(QString::fromLatin1(kEnvironmentVariable));
+        return QStringLiteral("pela variável de ambiente %1").arg(QString::fromLatin1(kEnvironmentVariable));
     case Source::SettingsFile:
-        return QStringLiteral("Pasta, seção [Suite], de %1").arg(settingsFile(environment));
+        return QStringLiteral("pela chave Pasta da seção [Suite] de %1").arg(settingsFile(environment));
     case Source::ExecutableFolder:
-        return QStringLiteral("a pasta do programa");
+        return QStringLiteral("por ser a pasta do programa");
     case Source::NotNamed:
         break;
     }

@@ -602,6 +602,10 @@ TEST(InstalacaoSemJanela, ArgumentsTheProgramDoesNotKnowAreRefused)
          QStringLiteral("Erro: Falta o arquivo de respostas depois de --respostas: --respostas <arquivo.ini>.\n")},
         {{QStringLiteral("--respostas"), QStringLiteral("--verificar")}, 2,
          QStringLiteral("Erro: Falta o arquivo de respostas depois de --respostas: --respostas <arquivo.ini>.\n")},
+        {{QStringLiteral("--respostas"), falta, QStringLiteral("--pasta")}, 2,
+         QStringLiteral("Erro: Falta a pasta da suíte depois de --pasta: --pasta <pasta>.\n")},
+        {{QStringLiteral("--pasta"), QStringLiteral("--verificar")}, 2,
+         QStringLiteral("Erro: Falta a pasta da suíte depois de --pasta: --pasta <pasta>.\n")},
         // The system's words as Qt's catalogue has them.
         {{QStringLiteral("--respostas"), falta}, 2,
          QStringLiteral("Erro: Não foi possível ler o arquivo %1: o arquivo ou a pasta não foi encontrado\nDetalhe "
@@ -633,7 +637,8 @@ TEST(InstalacaoSemJanela, ArgumentsTheProgramDoesNotKnowAreRefused)
             EXPECT_EQ(err.toStdString(), c.err.toStdString());
         } else {
             EXPECT_TRUE(err.isEmpty()) << err.toStdString();
-            for (const char* documented : {"--respostas", "[EMPRESA]", "CONVERTER_ICMS", "  8  "})
+            for (const char* documented : {"--respostas", "--pasta", "ASSISTENTE_SAT_PASTA", "/etc/assistente-sat.conf",
+                                           "[EMPRESA]", "CONVERTER_ICMS", "  8  ", "  9  "})
                 EXPECT_TRUE(out.contains(QString::fromLatin1(documented))) << documented;
         }
     }

@@ -1,0 +1,161 @@
+#include "support/ReadOnlyFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <optional>
+
+namespace {
+
+// The real executable where an installation puts it (a prefix's bin folder)
+// or where a build does, and the folders it may be pointed at: one that
+// takes files, one missing, a plain file, one refusing new files, and the
+// settings file that stands for /etc/assistente-sat.conf.
+class Estacao
+{
+public:
+    explicit Estacao(bool instalado)
+    {
+        const QString pastaDoPrograma = caminho(instalado ? "prefixo/usr/bin" : "compilacao/src/app");
+        EXPECT_TRUE(QDir().mkpath(pastaDoPrograma));
+        m_programa = QDir(pastaDoPrograma).filePath(QStringLiteral("assistente-sat"));
+        // A link costs nothing; the executable's folder is where the link lies.
+        if (::link(ASSISTENTE_SAT, QFile::encodeName(m_programa).constData()) != 0) {
+            EXPECT_TRUE(QFile::copy(QStringLiteral(ASSISTENTE_SAT), m_programa));
+        }
+        EXPECT_TRUE(QDir().mkpath(caminho("valida")));
+        EXPECT_TRUE(QDir().mkpath(caminho("somente-leitura")));
+        EXPECT_TRUE(QDir().mkpath(caminho("etc/valida")));
+        QFile arquivo(caminho("arquivo"));
+        EXPECT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    }
+
+    QString caminho(const char* nome) const { return QDir(m_dir.path()).filePath(QString::fromLatin1(nome)); }
+    QString raiz() const { return m_dir.path(); }
+    QString configuracao() const { return caminho("etc/assistente-sat.conf"); }
+
+    struct Saida
+    {
+        int code = -1;
+        QString out;
+        QString err;
+    };
+
+    // Runs an unattended check of an answer file that does not exist, so a
+    // run past the folder's check ends at once with exit code 2. The
+    // settings file is always the test's, never the machine's /etc.
+    Saida roda(const QStringList& argumentos, const std::optional<QString>& ambiente) const
+    {
+        QProcess processo;
+        processo.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ASSISTENTE_SAT_CONF"), configuracao());
+        env.remove(QStringLiteral("ASSISTENTE_SAT_PASTA"));
+        if (ambiente)
+            env.insert(QStringLiteral("ASSISTENTE_SAT_PASTA"), *ambiente);
+        processo.setProcessEnvironment(env);
+        processo.start(m_programa, QStringList{QStringLiteral("--respostas"), respostas(), QStringLiteral("--verificar")} +
+                                       argumentos);
+        EXPECT_TRUE(processo.waitForFinished(-1));
+        return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput()),
+                QString::fromUtf8(processo.readAllStandardError())};
+    }
+    QString respostas() const { return caminho("respostas.ini"); }
+
+    void escreveConfiguracao(const QString& texto) const
+    {
+        QFile file(configuracao());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(texto.toUtf8());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_programa;
+};
+
+// The folder is named by --pasta, then ASSISTENTE_SAT_PASTA, then [Suite]
+// Pasta of the settings file; the first one named must be usable, and one
+// that is not is said so (the later ones are not tried). With none, a build
+// folder's program keeps its own folder and an installed one refuses to go on.
+TEST(PastaDaSuiteTest, TheFirstFolderNamedIsTakenAndAnUnusableOneIsSaidSo)
+{
+    const QString naoLida = QStringLiteral("Erro: Não foi possível ler o arquivo {respostas}");
+    const QString comoInformar =
+        QStringLiteral("Informe-a com a opção --pasta <pasta>, com a variável de ambiente ASSISTENTE_SAT_PASTA ou com "
+                       "a chave Pasta da seção [Suite] de {conf}.");
+    const QString daConfiguracao = QStringLiteral("pela chave Pasta da seção [Suite] de {conf}");
+    const struct
+    {
+        const char* caso;
+        bool instalado;
+        QStringList opcao;
+        std::optional<const char*> ambiente;
+        std::optional<const char*> configuracao;  // the Pasta key; no file when absent
+        int code;
+        // The start of standard error; {raiz} the test's folder, {conf} the
+        // settings file, {respostas} the answer file.
+        QString err;
+    } casos[] = {
+        {"the option before the others", true, {QStringLiteral("--pasta"), QStringLiteral("falta")}, "valida", "valida",
+         9, QStringLiteral("Erro: A pasta da suíte {raiz}/falta, informada pela opção --pasta, não existe. Crie-a ou informe "
+                           "outra.\n")},
+        {"a usable option, the others unusable", true, {QStringLiteral("--pasta"), QStringLiteral("valida")}, "falta",
+         "falta", 2, naoLida},
+        {"the environment before the settings file", true, {}, "falta", "valida", 9,
+         QStringLiteral("Erro: A pasta da suíte {raiz}/falta, informada pela variável de ambiente ASSISTENTE_SAT_PASTA, não "
+                        "existe. Crie-a ou informe outra.\n")},
+        {"a usable environment", true, {}, "valida", "falta", 2, naoLida},
+        {"the settings file, relative to its own folder", true, {}, std::nullopt, "falta", 9,
+         QStringLiteral("Erro: A pasta da suíte {raiz}/etc/falta, informada ") + daConfiguracao +
+             QStringLiteral(", não existe. Crie-a ou informe outra.\n")},
+        {"a usable settings file", true, {}, std::nullopt, "valida", 2, naoLida},
+        {"a plain file", true, {}, "arquivo", std::nullopt, 9,
+         QStringLiteral("Erro: {raiz}/arquivo, informada pela variável de ambiente ASSISTENTE_SAT_PASTA como pasta da "
+                        "suíte, não é uma pasta.\n")},
+        {"a folder refusing new files", true, {QStringLiteral("--pasta"), QStringLiteral("somente-leitura")},
+         std::nullopt, std::nullopt, 9,
+         QStringLiteral("Erro: A pasta da suíte {raiz}/somente-leitura, informada pela opção --pasta, não aceita gravação: ")},
+        {"an empty setting names nothing", true, {}, "", "", 9,
+         QStringLiteral("Erro: O assistente está instalado no sistema e não sabe em que pasta ficam os arquivos da suíte "
+                        "(config.ini, ConfigCAIXA.ini, assistente.ini e dllsat.dll). ") +
+             comoInformar + QLatin1Char('\n')},
+        {"installed with none named", true, {}, std::nullopt, std::nullopt, 9,
+         QStringLiteral("Erro: O assistente está instalado no sistema e não sabe em que pasta ficam os arquivos da suíte "
+                        "(config.ini, ConfigCAIXA.ini, assistente.ini e dllsat.dll). ") +
+             comoInformar + QLatin1Char('\n')},
+        {"a build folder's program with none named", false, {}, std::nullopt, std::nullopt, 2, naoLida},
+        {"a build folder's program takes a folder named", false, {QStringLiteral("--pasta"), QStringLiteral("falta")},
+         std::nullopt, std::nullopt, 9,
+         QStringLiteral("Erro: A pasta da suíte {raiz}/falta, informada pela opção --pasta, não existe. Crie-a ou informe "
+                        "outra.\n")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const Estacao estacao(c.instalado);
+        if (c.configuracao)
+            estacao.escreveConfiguracao(QStringLiteral("[Suite]\nPasta=%1\n").arg(QString::fromUtf8(*c.configuracao)));
+        const ReadOnlyFolder somenteLeitura(estacao.caminho("somente-leitura"));
+        ASSERT_TRUE(somenteLeitura.effective());
+        const std::optional<QString> ambiente =
+            c.ambiente ? std::optional<QString>(QString::fromUtf8(*c.ambiente)) : std::nullopt;
+        const Estacao::Saida saida = estacao.roda(c.opcao, ambiente);
+        EXPECT_EQ(saida.code, c.code) << saida.err.toStdString();
+        const QString inicio = QString(c.err)
+                                   .replace(QStringLiteral("{raiz}"), estacao.raiz())
+                                   .replace(QStringLiteral("{conf}"), estacao.configuracao())
+                                   .replace(QStringLiteral("{respostas}"), estacao.respostas());
+        EXPECT_TRUE(saida.err.startsWith(inicio)) << saida.err.toStdString() << "\nexpected:\n" << inicio.toStdString();
+        if (c.code == 9) {
+            EXPECT_EQ(saida.out, QStringLiteral("Nada foi gravado.\n"));
+        }
+    }
+}
+
+} // namespace

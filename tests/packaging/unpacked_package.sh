@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Packages the existing build as scripts/package does, checks the package
+# with lintian, unpacks it with dpkg-deb into a temporary root and runs the
+# installed program from there: --ajuda, and the README's example answers
+# checked (--verificar) on a demo database in a suite folder named by --pasta.
+#   unpacked_package.sh <build> <template.fdb> <demo.sql> <isql-fb> <sat32.dll> <respostas-exemplo.ini>
+set -euo pipefail
+build="$1" template="$2" demo_sql="$3" isql="$4" sat_dll="$5" example="$6"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" >/dev/null
+package="$(find "$work/cpack" -maxdepth 1 -name '*.deb' -print -quit)"
+[ -n "$package" ] || fail "cpack made no .deb"
+lintian --fail-on error "$package" || fail "lintian reports errors"
+for field in libfbclient2 firebird3.0-server-core libqt6sql6-odbc qt6-translations-l10n libqt6widgets6 libcurl4 libfreexl1; do
+  dpkg-deb -f "$package" Depends | grep -qw -- "$field" || fail "Depends lacks $field"
+done
+
+root="$work/root"
+dpkg-deb -x "$package" "$root"
+program="$root/usr/bin/assistente-sat"
+[ -x "$root/usr/libexec/assistente-sat/leitor-xls" ] || fail "leitor-xls is not installed"
+[ -f "$root/usr/share/man/man1/assistente-sat.1.gz" ] || fail "the manual page is not installed"
+# Never the machine's own settings file.
+export ASSISTENTE_SAT_CONF="$work/assistente-sat.conf"
+unset ASSISTENTE_SAT_PASTA
+
+help="$("$program" --ajuda)" || fail "--ajuda ended with $?"
+for documented in --respostas --verificar --pasta ASSISTENTE_SAT_PASTA "Códigos de saída"; do
+  grep -qF -- "$documented" <<<"$help" || fail "--ajuda does not mention $documented"
+done
+
+# The demo database in a suite folder of its own.
+suite="$work/suite"
+mkdir "$suite"
+cp "$template" "$suite/demo.fdb"
+chmod u+w "$suite/demo.fdb"
+{ echo "CONNECT '$suite/demo.fdb' USER 'SYSDBA';"; cat "$demo_sql"; echo "COMMIT;"; } > "$work/demo.sql"
+"$isql" -q -b -ch UTF8 -i "$work/demo.sql" >/dev/null
+printf '[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%s\r\n' "$suite/demo.fdb" > "$suite/config.ini"
+# The example names the demo SAT library relative to the repository's root.
+mkdir -p "$work/repositorio/build/demo"
+cp "$sat_dll" "$work/repositorio/build/demo/SAT.dll"
+
+before="$(ls -A "$suite" | sort)"
+code=0
+(cd "$work/repositorio" && "$program" --pasta "$suite" --respostas "$example" --verificar) \
+  >"$work/out" 2>"$work/err" || code=$?
+[ "$code" -eq 0 ] || fail "--verificar ended with $code: $(cat "$work/err")"
+[ ! -s "$work/err" ] || fail "--verificar wrote errors: $(cat "$work/err")"
+head -n 1 "$work/out" | grep -qxF "Verificação concluída: as respostas e o banco de dados estão em ordem. Nada foi gravado." \
+  || fail "unexpected summary: $(cat "$work/out")"
+[ "$(ls -A "$suite" | sort)" = "$before" ] || fail "--verificar left files in the suite folder"
+
+# Installed, the program is told where the suite's folder is or says so.
+code=0
+"$program" --respostas "$example" --verificar >/dev/null 2>"$work/err" || code=$?
+[ "$code" -eq 9 ] || fail "with no suite folder the exit code is $code, not 9"
+grep -qF "não sabe em que pasta ficam os arquivos da suíte" "$work/err" || fail "unexpected message: $(cat "$work/err")"
+echo "ok"
