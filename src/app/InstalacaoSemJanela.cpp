@@ -525,8 +525,7 @@ int executa(const QStringList& argumentos)
                             "usar o programa."));
         return ArgumentosInvalidos;
     }
-    if (const QString motivo = pasta_da_suite::usa(pasta); !motivo.isEmpty()) {
-        erro(motivo);
+    if (!pasta_da_suite::usa(pasta)) {
         escreve(stdout, QStringLiteral("Nada foi gravado."));
         return PastaInutilizavel;
     }

@@ -3,6 +3,7 @@
 #include "connection/ApplicationFolder.h"
 #include "connection/SuiteFolder.h"
 #include "ui/FileFailureText.h"
+#include "ui/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,19 +44,21 @@ QString problema(const suite_folder::Choice& escolha, const QProcessEnvironment&
 
 } // namespace
 
-QString usa(const QString& opcao, const QProcessEnvironment& ambiente)
+bool usa(const QString& opcao, const QProcessEnvironment& ambiente)
 {
     const suite_folder::Choice escolha =
         suite_folder::choose(opcao, ambiente, application_folder::executableFolder());
     // A build folder's run keeps what it always did: its checks come later.
     if (escolha.source == suite_folder::Source::ExecutableFolder) {
         application_folder::override({});
-        return {};
+        return true;
     }
-    const QString motivo = problema(escolha, ambiente);
-    if (motivo.isEmpty())
-        application_folder::override(escolha.path);
-    return motivo;
+    if (const QString motivo = problema(escolha, ambiente); !motivo.isEmpty()) {
+        ui::MessageBoxes().error(motivo);
+        return false;
+    }
+    application_folder::override(escolha.path);
+    return true;
 }
 
 } // namespace pasta_da_suite

@@ -13,7 +13,8 @@ inline const QString kOpcao = QStringLiteral("--pasta");
 // Chooses the folder (`opcao` is what --pasta gave, empty when none) and
 // points application_folder at it. When it cannot be used (none named for an
 // installed program, missing, not a folder, refusing new files), nothing is
-// changed and the reason comes back in Portuguese; else the empty text.
-QString usa(const QString& opcao, const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment());
+// changed, the reason is shown as an error message (a message box with the
+// window, standard error without it) and the result is false.
+bool usa(const QString& opcao, const QProcessEnvironment& ambiente = QProcessEnvironment::systemEnvironment());
 
 } // namespace pasta_da_suite

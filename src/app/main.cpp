@@ -9,7 +9,6 @@
 #include "data/EngineWarmUp.h"
 #include "ui/FileDialogs.h"
 #include "ui/StatusWindow.h"
-#include "ui/Messages.h"
 #include "ui/Termination.h"
 #include "ui/widgets/DisplayCheck.h"
 #include "ui/widgets/FrErroGravacao.h"
@@ -52,9 +51,7 @@ int main(int argc, char* argv[])
     ui::WidgetMessagePresenter messages;
     ui::setMessagePresenter(&messages);
     // Every file the window reads or writes is in the suite's folder.
-    if (const QString motivo = pasta_da_suite::usa(instalacao_sem_janela::pastaDaJanela(arguments));
-        !motivo.isEmpty()) {
-        ui::MessageBoxes().error(motivo);
+    if (!pasta_da_suite::usa(instalacao_sem_janela::pastaDaJanela(arguments))) {
         ui::setMessagePresenter(nullptr);
         return instalacao_sem_janela::PastaInutilizavel;
     }

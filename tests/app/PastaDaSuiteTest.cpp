@@ -1,4 +1,8 @@
+#include "app/PastaDaSuite.h"
+#include "connection/ApplicationFolder.h"
+#include "support/MessageRecorder.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/TempAppFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,6 +160,31 @@ TEST(PastaDaSuiteTest, TheFirstFolderNamedIsTakenAndAnUnusableOneIsSaidSo)
             EXPECT_EQ(saida.out, QStringLiteral("Nada foi gravado.\n"));
         }
     }
+}
+
+// The window's path: the reason is an error message, which the window shows
+// in a message box, and the program's folder stays as it was until a usable
+// one is named.
+TEST(PastaDaSuiteTest, AnUnusableFolderIsAnErrorMessageAndChangesNothing)
+{
+    const TempAppFolder anterior;
+    const QTemporaryDir area;
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("ASSISTENTE_SAT_CONF"), QDir(area.path()).filePath(QStringLiteral("nenhum.conf")));
+    const QString falta = QDir(area.path()).filePath(QStringLiteral("falta"));
+
+    MessageRecorder recorder;
+    EXPECT_FALSE(pasta_da_suite::usa(falta, ambiente));
+    EXPECT_EQ(recorder.messages(),
+              (std::vector<MessageRecorder::Message>{
+                  {ui::MessageKind::Error, QStringLiteral("A pasta da suíte %1, informada pela opção --pasta, não "
+                                                          "existe. Crie-a ou informe outra.")
+                                               .arg(falta)}}));
+    EXPECT_EQ(application_folder::path(), anterior.path());
+
+    EXPECT_TRUE(pasta_da_suite::usa(area.path(), ambiente));
+    EXPECT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(application_folder::path(), area.path());
 }
 
 } // namespace
