@@ -1,13 +1,14 @@
-# Installs the public headers: every header of the entry folders and every
-# header they include as "folder/Name.h", transitively. An include that leaves
+# Installs the public headers: the entry headers (globbing patterns under the
+# source folder) and every header they include as "folder/Name.h",
+# transitively. An include that leaves
 # the allowed folders fails the install: the package would not compile.
 # Run from the install script with PUBLIC_HEADERS_SOURCE_DIR,
-# PUBLIC_HEADERS_ENTRY_FOLDERS, PUBLIC_HEADERS_ALLOWED_FOLDERS and
+# PUBLIC_HEADERS_ENTRIES, PUBLIC_HEADERS_ALLOWED_FOLDERS and
 # PUBLIC_HEADERS_DESTINATION set.
 cmake_policy(VERSION 3.25)
 set(pending)
-foreach(folder IN LISTS PUBLIC_HEADERS_ENTRY_FOLDERS)
-  file(GLOB entries RELATIVE ${PUBLIC_HEADERS_SOURCE_DIR} ${PUBLIC_HEADERS_SOURCE_DIR}/${folder}/*.h)
+foreach(pattern IN LISTS PUBLIC_HEADERS_ENTRIES)
+  file(GLOB entries RELATIVE ${PUBLIC_HEADERS_SOURCE_DIR} ${PUBLIC_HEADERS_SOURCE_DIR}/${pattern})
   list(APPEND pending ${entries})
 endforeach()
 

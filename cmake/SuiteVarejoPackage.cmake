@@ -5,8 +5,9 @@
 #
 # What is public (docs/biblioteca.md): the headers of business/, registry/ and
 # connection/ (the library's modules and the connection every program of the
-# suite opens them on), and every header they include, transitively; no other
-# header is installed. The static libraries are the ones those
+# suite opens them on), the spreadsheet readers' entry point (its error is
+# what the registry's imports throw), and every header they include,
+# transitively; no other header is installed. The static libraries are the ones those
 # headers' targets link, whatever their link interface requires.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -26,7 +27,7 @@ install(EXPORT SuiteVarejoTargets NAMESPACE SuiteVarejo::
 # as they are then.
 install(CODE "
   set(PUBLIC_HEADERS_SOURCE_DIR \"${PROJECT_SOURCE_DIR}/src\")
-  set(PUBLIC_HEADERS_ENTRY_FOLDERS business registry connection)
+  set(PUBLIC_HEADERS_ENTRIES business/*.h registry/*.h connection/*.h spreadsheets/Planilha.h)
   set(PUBLIC_HEADERS_ALLOWED_FOLDERS data ui connection products spreadsheets business registry)
   set(PUBLIC_HEADERS_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${SUITE_VAREJO_INCLUDE_DIR}\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/InstallPublicHeaders.cmake\")
