@@ -2,7 +2,7 @@
 
 #include "FuzzCheck.h"
 
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 
 // The spreadsheet readers' one promise on any file: read it, or refuse it
 // with a message.

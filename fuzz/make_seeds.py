@@ -11,7 +11,7 @@ import shutil
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FIXTURES = os.path.join(HERE, "..", "tests", "registry", "fixtures")
+FIXTURES = os.path.join(HERE, "..", "tests", "spreadsheets", "fixtures")
 
 
 def seed(target, name, data):

@@ -2,7 +2,7 @@
 // within the readers' limits, or a refusal in Portuguese naming the file.
 #include "FuzzCheck.h"
 
-#include "registry/PlanilhaTransporte.h"
+#include "spreadsheets/PlanilhaTransporte.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -9,7 +9,7 @@
 #include "connection/BuscaTroca.h"
 #include "data/DbError.h"
 #include "registry/ConsultaCep.h"
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 #include "ui/FileDialogs.h"
 #include "ui/StatusWindow.h"
 

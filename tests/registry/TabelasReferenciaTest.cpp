@@ -2,7 +2,7 @@
 
 #include "business/DmRegras.h"
 #include "connection/DmConexao.h"
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
@@ -23,7 +23,7 @@ using Message = MessageRecorder::Message;
 
 QString fixture(const char* name)
 {
-    return QStringLiteral(REGISTRY_FIXTURES "/") + QString::fromUtf8(name);
+    return QStringLiteral(SPREADSHEET_FIXTURES "/") + QString::fromUtf8(name);
 }
 
 // The file chooser as the user answers it: a path, or empty for cancelling.

@@ -1,6 +1,6 @@
-#include "registry/PlanilhaXlsFreexl.h"
+#include "spreadsheets/PlanilhaXlsFreexl.h"
 
-#include "registry/PlanilhaFormato.h"
+#include "spreadsheets/PlanilhaFormato.h"
 
 #include <QFile>
 

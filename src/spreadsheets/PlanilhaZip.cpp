@@ -1,6 +1,6 @@
-#include "registry/PlanilhaZip.h"
+#include "spreadsheets/PlanilhaZip.h"
 
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 
 #include <QFile>
 #include <QFileInfo>

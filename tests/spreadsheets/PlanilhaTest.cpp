@@ -1,4 +1,4 @@
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 
 #include "support/DefaultLocale.h"
 #include "support/QStringPrinter.h"
@@ -14,7 +14,7 @@ namespace {
 
 QString fixture(const char* name)
 {
-    return QStringLiteral(REGISTRY_FIXTURES "/") + QString::fromUtf8(name);
+    return QStringLiteral(SPREADSHEET_FIXTURES "/") + QString::fromUtf8(name);
 }
 
 // Refused with a message that names the file and gives the reason.

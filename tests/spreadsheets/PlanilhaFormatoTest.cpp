@@ -1,4 +1,4 @@
-#include "registry/PlanilhaFormato.h"
+#include "spreadsheets/PlanilhaFormato.h"
 
 #include "support/DefaultLocale.h"
 #include "support/QStringPrinter.h"

@@ -1,4 +1,4 @@
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 
 
 PlanilhaError planilhaDanificada(const QString& caminho, const QString& motivo)

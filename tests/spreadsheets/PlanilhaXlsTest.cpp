@@ -1,5 +1,5 @@
-#include "registry/PlanilhaTransporte.h"
-#include "registry/PlanilhaXls.h"
+#include "spreadsheets/PlanilhaTransporte.h"
+#include "spreadsheets/PlanilhaXls.h"
 
 #include "support/QStringPrinter.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 QString fixture(const char* name)
 {
-    return QStringLiteral(REGISTRY_FIXTURES "/") + QString::fromUtf8(name);
+    return QStringLiteral(SPREADSHEET_FIXTURES "/") + QString::fromUtf8(name);
 }
 
 QString motivoDe(const std::function<void()>& leitura)

@@ -1,4 +1,4 @@
-#include "registry/PlanilhaTransporte.h"
+#include "spreadsheets/PlanilhaTransporte.h"
 
 #include <QDataStream>
 #include <QIODevice>

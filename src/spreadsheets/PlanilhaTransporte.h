@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 
 #include <QByteArray>
 

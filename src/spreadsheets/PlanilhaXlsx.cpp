@@ -1,7 +1,7 @@
-#include "registry/PlanilhaXlsx.h"
+#include "spreadsheets/PlanilhaXlsx.h"
 
-#include "registry/PlanilhaFormato.h"
-#include "registry/PlanilhaZip.h"
+#include "spreadsheets/PlanilhaFormato.h"
+#include "spreadsheets/PlanilhaZip.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 
 // The first worksheet of a .xlsx workbook (an Office Open XML package): the
 // shown text of every cell, through the shared and inline texts, the

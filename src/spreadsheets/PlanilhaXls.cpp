@@ -1,6 +1,6 @@
-#include "registry/PlanilhaXls.h"
+#include "spreadsheets/PlanilhaXls.h"
 
-#include "registry/PlanilhaTransporte.h"
+#include "spreadsheets/PlanilhaTransporte.h"
 
 #include "connection/InstalledLayout.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 
 // The first worksheet of a .xls workbook read in this process by the system's
 // .xls library. Only the separate reader program calls it: the library is not

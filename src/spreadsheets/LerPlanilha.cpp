@@ -1,7 +1,7 @@
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 
-#include "registry/PlanilhaXls.h"
-#include "registry/PlanilhaXlsx.h"
+#include "spreadsheets/PlanilhaXls.h"
+#include "spreadsheets/PlanilhaXlsx.h"
 #include "ui/FileFailureText.h"
 
 #include <QFile>

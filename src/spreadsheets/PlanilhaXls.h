@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registry/Planilha.h"
+#include "spreadsheets/Planilha.h"
 
 // The first worksheet of a .xls workbook (the binary Excel 97-2003 format).
 // The reader does not expose number formats: numbers show as General, dates

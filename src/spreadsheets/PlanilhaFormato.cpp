@@ -1,4 +1,4 @@
-#include "registry/PlanilhaFormato.h"
+#include "spreadsheets/PlanilhaFormato.h"
 
 #include <QDate>
 #include <QStringList>

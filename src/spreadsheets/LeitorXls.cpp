@@ -3,8 +3,8 @@
 // standard output in the form PlanilhaTransporte.h describes.
 // It runs apart from the program because the .xls library is not safe on
 // hostile files; the limits below keep such a file from taking the machine.
-#include "registry/PlanilhaTransporte.h"
-#include "registry/PlanilhaXlsFreexl.h"
+#include "spreadsheets/PlanilhaTransporte.h"
+#include "spreadsheets/PlanilhaXlsFreexl.h"
 
 #include <QFile>
 #include <QLocale>
