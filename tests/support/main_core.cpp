@@ -1,3 +1,4 @@
+#include "support/MachineSuiteFolder.h"
 #include "support/TSqlRecordingSession.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    ignoreMachineSuiteFolder();
     ::testing::InitGoogleTest(&argc, argv);
     recordAsSqlServerIfAsked();
     return RUN_ALL_TESTS();

@@ -1,3 +1,4 @@
+#include "support/MachineSuiteFolder.h"
 #include "support/TSqlRecordingSession.h"
 #include "ui/widgets/GuardedApplication.h"
 
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     // Windows are real but never reach a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ignoreMachineSuiteFolder();
     // The program's own application object, with its general error handler.
     ui::GuardedApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
