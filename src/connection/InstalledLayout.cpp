@@ -9,7 +9,13 @@ namespace installed_layout {
 
 bool isInstalled(const QString& executableFolder)
 {
+#ifdef Q_OS_WIN
+    // The suite's workstations keep the program and its helpers together.
+    Q_UNUSED(executableFolder);
+    return false;
+#else
     return QFileInfo(QDir::cleanPath(executableFolder)).fileName() == QStringLiteral(INSTALL_BINDIR_NAME);
+#endif
 }
 
 QString helperProgramsFolder(const QString& executableFolder)

@@ -4,7 +4,8 @@
 
 // Where the program's own files lie once installed: the executable in the
 // prefix's bin folder, its helper programs (leitor-xls) in a private folder
-// of the prefix. A build folder keeps everything beside the executable.
+// of the prefix. A build folder, and Windows, keep everything beside the
+// executable.
 namespace installed_layout {
 
 // Whether the executable in `executableFolder` sits in an installed layout

@@ -51,7 +51,6 @@ QString sourceText(Source source, const QProcessEnvironment& environment)
     case Source::SettingsFile:
         return QStringLiteral("pela chave Pasta da seção [Suite] de %1").arg(settingsFile(environment));
     case Source::ExecutableFolder:
-        return QStringLiteral("por ser a pasta do programa");
     case Source::NotNamed:
         break;
     }

@@ -29,7 +29,7 @@ QString settingsFile(const QProcessEnvironment& environment);
 // `option` is the value given on the command line (empty when none).
 Choice choose(const QString& option, const QProcessEnvironment& environment, const QString& executableFolder);
 
-// Where a choice came from, in Portuguese, to follow "informada".
+// Where a named folder came from, in Portuguese, to follow "informada".
 QString sourceText(Source source, const QProcessEnvironment& environment);
 
 } // namespace suite_folder
