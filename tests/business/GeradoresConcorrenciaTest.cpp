@@ -88,6 +88,8 @@ TEST_P(GeradoresConcorrenciaTest, SeveralWorkstationsAtOnceNeverShareANumber)
         // A database sequence: every request is served.
         EXPECT_EQ(failures, 0);
     } else if (stored.startsWith(QLatin1String("CONTROLE."))) {
+        // Other workstations moving the counter only delay a request.
+        EXPECT_EQ(failures, 0);
         // Every number handed out is a write that was stored, and no write
         // was stored without its number being handed out.
         const DbResult counter = admin.execute(QStringLiteral("SELECT %1 FROM CONTROLE").arg(stored.mid(9)));
