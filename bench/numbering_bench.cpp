@@ -74,9 +74,9 @@ QString freshDatabase(FirebirdServer& server, const QString& name)
     return path;
 }
 
-// How isql-fb holds its attachment: once for all its numbers, or a fresh
-// login for each number, as the program's main connection must (it closes
-// between routines).
+// How isql-fb holds its attachment: once for all its numbers, as the main
+// connection does on a server within its idle time, or a fresh login for each
+// number, as it did when it closed between routines.
 enum class Login { Once, PerNumber };
 
 // Numbers isql-fb obtained: every step for the procedure and counter
@@ -174,8 +174,8 @@ int main(int argc, char** argv)
         QFile::remove(theirsPerLogin);
     }
     std::printf("targets: dup 0 for the procedure and counter generators, stored-dup 0 for the maximum-plus-one\n"
-                "generators, ratio (isql-fb rate / ours) <= 1.5; the second ratio is against isql-fb logging in\n"
-                "for each number, as the main connection does (it closes between routines)\n");
+                "generators, failures 0 for the counter generators, ratio (isql-fb staying attached rate / ours)\n"
+                "<= 1.5; the second ratio is against isql-fb logging in for each number\n");
     server.stop();
     return 0;
 }
