@@ -1,7 +1,7 @@
 #include "NumberingWorkers.h"
 
 #include "data/DbConnection.h"
-#include "support/FirebirdServer.h"
+#include "support/SharedFirebirdServer.h"
 
 #include <QFile>
 #include <QSet>
@@ -12,20 +12,7 @@
 
 namespace {
 
-class FirebirdEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        try {
-            FirebirdServer::shared();
-        } catch (const std::exception& error) {
-            FAIL() << "the Firebird server did not start: " << error.what();
-        }
-    }
-    void TearDown() override { FirebirdServer::shared().stop(); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new FirebirdEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new SharedFirebirdServer);
 
 constexpr int kWorkstations = 4;
 constexpr int kNumbers = 15;

@@ -330,6 +330,16 @@ protected:
     }
     QString padded(std::int64_t n) const { return QString::number(n).rightJustified(GetParam().width, QLatin1Char('0')); }
     QString column() const { return QString::fromLatin1(GetParam().column); }
+    // Another workstation moves the counter by one right after each of the
+    // first `times` reads (after every read when negative); counts the reads.
+    void movedAfterReads(int& reads, int times)
+    {
+        reads = 0;
+        gerar.aposLerContador = [this, &reads, times] {
+            if (++reads <= times || times < 0)
+                sql(QStringLiteral("UPDATE CONTROLE SET %1 = %1 + 1").arg(column()));
+        };
+    }
 
     TGerarCodigos gerar;
     CachedDataSet pedido{QStringLiteral("cdsPedido"), &conexao.FBConnection};
@@ -380,10 +390,7 @@ TEST_P(ContadorTest, ACounterMovedManyTimesInARowStillGivesANumber)
 {
     sql(QStringLiteral("INSERT INTO CONTROLE (NR_INTEG, NR_PEDIDO) VALUES (10, 10)"));
     int reads = 0;
-    gerar.aposLerContador = [&] {
-        if (++reads <= 8)  // a busy moment: other workstations get in first eight times
-            sql(QStringLiteral("UPDATE CONTROLE SET %1 = %1 + 1").arg(column()));
-    };
+    movedAfterReads(reads, 8);  // a busy moment: other workstations get in first eight times
     EXPECT_EQ(take(), padded(19));
     EXPECT_EQ(reads, 9);
     EXPECT_EQ(controle(column()), DbValue(19));
@@ -395,10 +402,7 @@ TEST_P(ContadorTest, ACounterThatKeepsMovingPastTheWaitIsReportedAndHandsOutNoth
     folder.write(QStringLiteral("assistente.ini"), QStringLiteral("[Numeracao]\nContentionWaitMs=150\n"));
     sql(QStringLiteral("INSERT INTO CONTROLE (NR_INTEG, NR_PEDIDO) VALUES (10, 10)"));
     int reads = 0;
-    gerar.aposLerContador = [&] {
-        ++reads;
-        sql(QStringLiteral("UPDATE CONTROLE SET %1 = %1 + 1").arg(column()));
-    };
+    movedAfterReads(reads, -1);
     EXPECT_EQ(take(), QString());
     EXPECT_GT(reads, 1);
     // Only the other workstations' writes were stored.
@@ -418,11 +422,7 @@ TEST_P(ContadorTest, ACounterThatKeepsMovingPastTheWaitIsReportedAndHandsOutNoth
 
     // No wait at all: one try.
     folder.write(QStringLiteral("assistente.ini"), QStringLiteral("[Numeracao]\nContentionWaitMs=0\n"));
-    reads = 0;
-    gerar.aposLerContador = [&] {
-        ++reads;
-        sql(QStringLiteral("UPDATE CONTROLE SET %1 = %1 + 1").arg(column()));
-    };
+    movedAfterReads(reads, -1);
     EXPECT_EQ(take(), QString());
     EXPECT_EQ(reads, 1);
 }

@@ -2,7 +2,7 @@
 // kept for the idle time, closed on time, replaced when the server dropped it.
 #include "data/DbConnection.h"
 #include "data/DbError.h"
-#include "support/FirebirdServer.h"
+#include "support/SharedFirebirdServer.h"
 #include "support/TempDatabase.h"
 
 #include <QCoreApplication>
@@ -19,20 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class FirebirdEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        try {
-            FirebirdServer::shared();
-        } catch (const std::exception& error) {
-            FAIL() << "the Firebird server did not start: " << error.what();
-        }
-    }
-    void TearDown() override { FirebirdServer::shared().stop(); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new FirebirdEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new SharedFirebirdServer);
 
 // Runs the event loop until `done` or five seconds have passed.
 template <typename Done>
@@ -67,6 +54,11 @@ protected:
                                                 "CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
                        .rows[0][0]
                        .toInt());
+    }
+    // An administrator ends every other attachment to the database.
+    void dropOtherAttachments()
+    {
+        admin.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
     }
     std::int64_t rowCount()
     {
@@ -123,15 +115,13 @@ TEST_F(DbConnectionServerTest, AnAttachmentTheServerDroppedIsReplacedForTheNextS
 {
     connection.setServerIdleTime(60s);
     EXPECT_EQ(rowCount(), 0);
-    // An administrator ends every other attachment to the database.
-    admin.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
-
+    dropOtherAttachments();
     connection.execute(QStringLiteral("INSERT INTO PESQUISAS (ID, TABELA) VALUES (1, 'PRODUTO')"));
     EXPECT_EQ(rowCount(), 1);
     EXPECT_EQ(connection.activity().attachAttempts, 2);
 
     // The same for an explicit transaction.
-    admin.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    dropOtherAttachments();
     connection.startTransaction();
     connection.execute(QStringLiteral("INSERT INTO PESQUISAS (ID, TABELA) VALUES (2, 'PRODUTO')"));
     connection.commit();
