@@ -1,6 +1,7 @@
 // Numbering under several workstations: four processes on one database,
 // through a Firebird server of the benchmark's own, each taking N numbers
-// (default 500, or the first argument) from every generator as fast as it
+// (default 500, or the first argument) from every generator (or only the one
+// the second argument names) as fast as it
 // can; the numbers of the maximum-plus-one generators are stored with their
 // rows, as a caller does. The yardstick: four isql-fb processes running the
 // same procedure call, read-increment-write or insert of the maximum plus one
@@ -74,9 +75,9 @@ QString freshDatabase(FirebirdServer& server, const QString& name)
     return path;
 }
 
-// How isql-fb holds its attachment: once for all its numbers, or a fresh
-// login for each number, as the program's main connection must (it closes
-// between routines).
+// How isql-fb holds its attachment: once for all its numbers, as the main
+// connection does on a server within its idle time, or a fresh login for each
+// number, as it did when it closed between routines.
 enum class Login { Once, PerNumber };
 
 // Numbers isql-fb obtained: every step for the procedure and counter
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each generator's line as soon as it is known
     const int count = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 500;
+    const QString only = argc > 2 ? QString::fromLatin1(argv[2]) : QString();
     FirebirdServer server;
     server.start();
 
@@ -141,6 +143,8 @@ int main(int argc, char** argv)
     std::printf("%-28s %8s %6s %9s %9s %8s %10s %10s %6s %12s %6s\n", "generator", "handed", "dup", "stored-dup",
                 "failures", "retaken", "ours n/s", "isql n/s", "ratio", "isql-login/n", "ratio");
     for (const Generator& g : kGenerators) {
+        if (!only.isEmpty() && only != QLatin1String(g.name))
+            continue;
         const QString ours = freshDatabase(server, QStringLiteral("ours.fdb"));
         const std::vector<WorkerResult> results =
             runWorkers(QString::fromLatin1(g.name), server.remotePath(ours), server.password(), kWorkstations, count);
@@ -174,8 +178,8 @@ int main(int argc, char** argv)
         QFile::remove(theirsPerLogin);
     }
     std::printf("targets: dup 0 for the procedure and counter generators, stored-dup 0 for the maximum-plus-one\n"
-                "generators, ratio (isql-fb rate / ours) <= 1.5; the second ratio is against isql-fb logging in\n"
-                "for each number, as the main connection does (it closes between routines)\n");
+                "generators, failures 0 for the counter generators, ratio (isql-fb staying attached rate / ours)\n"
+                "<= 1.5; the second ratio is against isql-fb logging in for each number\n");
     server.stop();
     return 0;
 }

@@ -2,7 +2,9 @@
 // list loaded (printers are listed after that), against a floor of the two
 // things it cannot avoid: an empty Qt Widgets window started and shown the same
 // way, plus isql-fb attaching to the same database and reading the company
-// list. Each run is a fresh process, timed until it has exited.
+// list. Each run is a fresh process, timed until it has exited. One more run,
+// under strace and not timed, counts the files the start-up looks for in vain
+// (most of them the engine's search for the ICU library).
 #include "BenchSupport.h"
 
 #include "app/ui/FrPrincipal.h"
@@ -111,6 +113,44 @@ double timeChild(const QString& program, const QString& mode, const QString& fol
     return seconds;
 }
 
+struct FailedOpens
+{
+    int all = 0;
+    int icu = 0;
+};
+
+// The file opens that failed for a missing file during one start-up.
+FailedOpens failedOpens(const QString& program, const QString& folder)
+{
+    const QString trace = QDir(folder).filePath(QStringLiteral("opens.trace"));
+    QProcess child;
+    child.setProgram(QStringLiteral(STRACE));
+    child.setArguments({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                        QStringLiteral("trace=open,openat"), QStringLiteral("-o"), trace, program,
+                        QStringLiteral("--assistant")});
+    child.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start();
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        throw std::runtime_error("the assistant failed under strace");
+    QFile file(trace);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the strace output");
+    FailedOpens failed;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (!line.contains("= -1 ENOENT"))
+            continue;
+        ++failed.all;
+        if (line.contains("/libicu"))
+            ++failed.icu;
+    }
+    file.remove();
+    return failed;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -147,10 +187,14 @@ int main(int argc, char** argv)
         empty.push_back(timeChild(self, QStringLiteral("--empty"), dir.path()));
         isql.push_back(runIsqlTimed(companies));
     }
+    const FailedOpens failed = failedOpens(self, dir.path());
     QFile::remove(config.fileName());
     const double floor = median(empty) + median(isql);
     std::printf("start-up to the first page with lists loaded: assistant %.3f s; empty window %.3f s + isql-fb "
                 "attach and company list %.3f s = %.3f s; ratio %.2f (target <= 1.0)\n",
                 median(ours), median(empty), median(isql), floor, median(ours) / floor);
+    std::printf("failed file opens during the assistant's start-up: %d (target <= 100), %d of them looking for "
+                "ICU libraries\n",
+                failed.all, failed.icu);
     return 0;
 }

@@ -1,10 +1,12 @@
 #include "business/GerarCodigos.h"
 
 #include "business/Cadastro.h"
+#include "business/ContentionBackoff.h"
 #include "business/CriaCds.h"
 #include "business/GeraNumeros.h"
 #include "business/SharedMessages.h"
 #include "business/TextFunctions.h"
+#include "connection/AppSettings.h"
 #include "connection/DmConexao.h"
 #include "data/CachedDataSet.h"
 #include "data/DbError.h"
@@ -28,7 +30,10 @@ std::int64_t TGerarCodigos::nextCounter(CachedDataSet& vCds, const QString& vCol
     TCadastro cadastro;
     // One login for the read, the write and any retry.
     const DbConnection::KeepOpen oneLogin(*vCds.connection());
-    for (int attempt = 0; attempt < TentativasContador; ++attempt) {
+    ContentionBackoff backoff{std::chrono::milliseconds(app_settings::counterContentionWaitMs())};
+    int attempts = 0;
+    do {
+        ++attempts;
         vCds.close();
         vCds.setCommandText(QStringLiteral("select %1 from controle").arg(vColuna));
         vCds.open();
@@ -49,10 +54,10 @@ std::int64_t TGerarCodigos::nextCounter(CachedDataSet& vCds, const QString& vCol
             throw SaveReported{};
         }
         // Refused: another workstation wrote the counter first.
-    }
+    } while (backoff.pause());
     throw DbError(QStringLiteral("o contador %1 foi alterado por outra estação %2 vezes seguidas; tente de novo")
                       .arg(vColuna)
-                      .arg(TentativasContador));
+                      .arg(attempts));
 }
 
 QString TGerarCodigos::fCriaNrInteg()

@@ -12,13 +12,12 @@ class CachedDataSet;
 //
 // A counter is read, incremented and written back naming the value read, so
 // a workstation that moved it in between makes the write fail; the counter is
-// then read afresh and the write tried again, up to TentativasContador times.
-// A number is handed out only once its write is stored.
+// then read afresh and the write tried again after a short random pause, for
+// as long as the setting [Numeracao] ContentionWaitMs allows in all. A number
+// is handed out only once its write is stored.
 class TGerarCodigos
 {
 public:
-    static constexpr int TentativasContador = 5;
-
     // Next integration number from CONTROLE.NR_INTEG, ten digits; empty after
     // reporting a failure.
     QString fCriaNrInteg();

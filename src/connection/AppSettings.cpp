@@ -24,6 +24,28 @@ QString firebirdClientLibrary()
     return value(QStringLiteral("Firebird"), QStringLiteral("ClientLibrary"), QString());
 }
 
+namespace {
+
+// A whole number of at least zero, else the default.
+int nonNegative(const QString& group, const QString& key, int defaultValue)
+{
+    bool ok = false;
+    const int number = value(group, key, QString()).trimmed().toInt(&ok);
+    return ok && number >= 0 ? number : defaultValue;
+}
+
+} // namespace
+
+int firebirdServerIdleSeconds()
+{
+    return nonNegative(QStringLiteral("Firebird"), QStringLiteral("ServerIdleSeconds"), 5);
+}
+
+int counterContentionWaitMs()
+{
+    return nonNegative(QStringLiteral("Numeracao"), QStringLiteral("ContentionWaitMs"), 2000);
+}
+
 QString remoteServerDatabase()
 {
     return value(QStringLiteral("Firebird"), QStringLiteral("RemoteDatabase"),

@@ -16,6 +16,10 @@ QString value(const QString& group, const QString& key, const QString& defaultVa
 QString adminPassword();
 // [Firebird] ClientLibrary: the client library to load (file name or path).
 QString firebirdClientLibrary();
+// [Firebird] ServerIdleSeconds: how long the main connection keeps its
+// attachment to a Firebird server after the last statement (0: closes it at
+// once); 5 unless it reads a whole number of seconds.
+int firebirdServerIdleSeconds();
 // [Firebird] RemoteDatabase: the database of the second Firebird connection.
 QString remoteServerDatabase();
 
@@ -50,6 +54,10 @@ QString mailSender();
 QString mailCaFile();
 // [Cep] Url: the postal-code lookup service (República Virtual's JSON form).
 QString cepServiceUrl();
+// [Numeracao] ContentionWaitMs: how long, in all, a counter generator keeps
+// trying while other workstations move the counter; 2000 unless it reads a
+// whole number of milliseconds.
+int counterContentionWaitMs();
 // [Caixa] Arquitetura: 32 or 64, the bits of the suite's cash program, which
 // must load the SAT library; 32 unless it reads 64.
 int cashProgramBits();

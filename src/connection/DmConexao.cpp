@@ -31,6 +31,13 @@ bool tryOpen(DbConnection& connection, QString& failure)
     }
 }
 
+// The idle time of the main connection on a server, read afresh whenever it
+// is pointed at a database.
+void applyServerIdleTime(DbConnection& connection)
+{
+    connection.setServerIdleTime(std::chrono::seconds(app_settings::firebirdServerIdleSeconds()));
+}
+
 // Points a connection at a Firebird database as SYSDBA in WIN1252 and opens it.
 bool openFirebird(DbConnection& connection, const QString& database, QString& failure)
 {
@@ -56,6 +63,7 @@ TDmConexao::TDmConexao() : DataModule(QStringLiteral("TDmConexao"))
 {
     claimInstance(DmConexao, this, "TDmConexao");
     setFirebirdDefaults(FBConnection, QStringLiteral("database.fdb"));
+    applyServerIdleTime(FBConnection);
     setFirebirdDefaults(FBServerDramel, app_settings::remoteServerDatabase());
 }
 
@@ -69,6 +77,7 @@ bool TDmConexao::ConectaLocal(const QString& vCaminho)
     MotivoFalha.clear();
     if (vCaminho.isEmpty())
         return false;
+    applyServerIdleTime(FBConnection);
     return openFirebird(FBConnection, vCaminho, MotivoFalha);
 }
 

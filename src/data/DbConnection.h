@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +16,11 @@
 //
 // It opens on demand when a statement runs. Outside an explicit transaction
 // each statement runs in its own transaction and the connection closes again
-// as soon as the statement is done, so an idle workstation holds no attachment.
+// as soon as the statement is done, so an idle workstation holds no attachment;
+// through a database server it may instead stay for a short idle time (see
+// setServerIdleTime).
+class QTimer;
+
 class DbConnection
 {
 public:
@@ -52,6 +57,14 @@ public:
     // if on another engine while a database of its own answers. Null and
     // empty: each connection its driver's own again.
     static void setStandIn(const SqlDialect* dialect, Factory factory);
+
+    // How long an attachment through a database server stays after the last
+    // statement or routine, so that a workstation does not log in again for
+    // each one; zero closes it at once. An attachment the server dropped
+    // meanwhile is replaced when the next statement starts. A database file
+    // opened in this process is always let go at once: another program of
+    // the suite may need it between two statements.
+    void setServerIdleTime(std::chrono::milliseconds idle);
 
     ConnectionParams& params() { return m_params; }
     const ConnectionParams& params() const { return m_params; }
@@ -110,6 +123,9 @@ private:
     template <typename Work>
     auto run(Work&& work) -> decltype(work(std::declval<DbSession&>()));
     void closeWhenIdle() noexcept;
+    bool resumeIdle() noexcept;
+    void armIdleTimer() noexcept;
+    void beginTransaction(DbSession& s, bool resumed);
 
     QString m_name;
     QString m_driverName = Firebird;
@@ -121,4 +137,9 @@ private:
     bool m_explicitTransaction = false;
     int m_keepOpen = 0;
     Activity m_activity;
+    std::chrono::milliseconds m_serverIdle{0};
+    // Kept open after its last use, since m_idleSince.
+    bool m_idle = false;
+    std::chrono::steady_clock::time_point m_idleSince;
+    std::unique_ptr<QTimer> m_idleTimer;
 };

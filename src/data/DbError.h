@@ -19,6 +19,7 @@ public:
         NotNull,       // a required column left empty
         Check,         // a value a table's or domain's rule refuses
         Truncation,    // a text longer or a number larger than its column holds
+        ConnectionLost,  // the attachment is gone: the server, the network or an administrator ended it
     };
 
     explicit DbError(const QString& message, long code = 0, Kind kind = Kind::Other);

@@ -46,6 +46,9 @@ public:
     // Rolls back an open transaction; never throws.
     virtual void detach() noexcept = 0;
     virtual bool attached() const = 0;
+    // Whether the attachment goes through a database server, so that keeping
+    // it holds no database file in this process.
+    virtual bool throughServer() const { return false; }
 
     // Read committed, waiting on lock conflicts.
     virtual void startTransaction() = 0;

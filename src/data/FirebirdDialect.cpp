@@ -60,5 +60,8 @@ DbError::Kind FirebirdDialect::errorKind(const std::vector<long>& codes, const Q
         return engineText.contains(QLatin1String("*** null ***")) ? DbError::Kind::NotNull : DbError::Kind::Check;
     if (has(isc_string_truncation) || has(isc_numeric_out_of_range))
         return DbError::Kind::Truncation;
+    if (has(isc_att_shutdown) || has(isc_shutdown) || has(isc_network_error) || has(isc_net_read_err) ||
+        has(isc_net_write_err) || has(isc_lost_db_connection) || has(isc_conn_lost))
+        return DbError::Kind::ConnectionLost;
     return DbError::Kind::Other;
 }

@@ -3,6 +3,7 @@
 #include "data/AttachFailure.h"
 #include "data/EngineWarmUp.h"
 #include "data/FirebirdClient.h"
+#include "data/FirebirdDatabaseString.h"
 #include "data/FirebirdInterfaces.h"
 #include "data/FirebirdStatement.h"
 
@@ -29,6 +30,7 @@ void FirebirdSession::attach(const ConnectionParams& params)
 {
     if (m_attachment)
         return;
+    m_throughServer = reachesFirebirdServer(params.value(param::Database));
     if (const std::unique_ptr<FirebirdSession> warm = engine_warm_up::take(params)) {
         // Fresh from the warm-up: no transaction and nothing prepared yet.
         std::swap(m_master, warm->m_master);

@@ -28,6 +28,7 @@ public:
     void attach(const ConnectionParams& params) override;
     void detach() noexcept override;
     bool attached() const override { return m_attachment != nullptr; }
+    bool throughServer() const override { return m_throughServer; }
 
     void startTransaction() override;
     void commit() override;
@@ -46,6 +47,7 @@ private:
     Firebird::IAttachment* m_attachment = nullptr;
     Firebird::ITransaction* m_transaction = nullptr;
     unsigned m_dialect = 3;
+    bool m_throughServer = false;
     // Kept per attachment so that a statement repeated in one transaction (the
     // rows of an apply) is parsed and described once.
     std::unordered_map<QString, std::unique_ptr<FirebirdStatement>> m_prepared;

@@ -220,6 +220,7 @@ QString motivoRecusa(const DbError& error)
     case DbError::Kind::Truncation:
         text = QStringLiteral("Um texto é maior ou um número é maior do que o campo comporta.");
         break;
+    case DbError::Kind::ConnectionLost:
     case DbError::Kind::Other:
         if (error.code() == 0)
             return error.message();

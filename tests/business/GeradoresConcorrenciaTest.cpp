@@ -1,7 +1,7 @@
 #include "NumberingWorkers.h"
 
 #include "data/DbConnection.h"
-#include "support/FirebirdServer.h"
+#include "support/SharedFirebirdServer.h"
 
 #include <QFile>
 #include <QSet>
@@ -12,20 +12,7 @@
 
 namespace {
 
-class FirebirdEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        try {
-            FirebirdServer::shared();
-        } catch (const std::exception& error) {
-            FAIL() << "the Firebird server did not start: " << error.what();
-        }
-    }
-    void TearDown() override { FirebirdServer::shared().stop(); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new FirebirdEnvironment);
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new SharedFirebirdServer);
 
 constexpr int kWorkstations = 4;
 constexpr int kNumbers = 15;
@@ -88,6 +75,8 @@ TEST_P(GeradoresConcorrenciaTest, SeveralWorkstationsAtOnceNeverShareANumber)
         // A database sequence: every request is served.
         EXPECT_EQ(failures, 0);
     } else if (stored.startsWith(QLatin1String("CONTROLE."))) {
+        // Other workstations moving the counter only delay a request.
+        EXPECT_EQ(failures, 0);
         // Every number handed out is a write that was stored, and no write
         // was stored without its number being handed out.
         const DbResult counter = admin.execute(QStringLiteral("SELECT %1 FROM CONTROLE").arg(stored.mid(9)));

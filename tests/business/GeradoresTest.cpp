@@ -330,6 +330,16 @@ protected:
     }
     QString padded(std::int64_t n) const { return QString::number(n).rightJustified(GetParam().width, QLatin1Char('0')); }
     QString column() const { return QString::fromLatin1(GetParam().column); }
+    // Another workstation moves the counter by one right after each of the
+    // first `times` reads (after every read when negative); counts the reads.
+    void movedAfterReads(int& reads, int times)
+    {
+        reads = 0;
+        gerar.aposLerContador = [this, &reads, times] {
+            if (++reads <= times || times < 0)
+                sql(QStringLiteral("UPDATE CONTROLE SET %1 = %1 + 1").arg(column()));
+        };
+    }
 
     TGerarCodigos gerar;
     CachedDataSet pedido{QStringLiteral("cdsPedido"), &conexao.FBConnection};
@@ -376,28 +386,45 @@ TEST_P(ContadorTest, ARowCreatedElsewhereOnFirstUseIsCountedOn)
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM CONTROLE")).rows[0][0].toInt(), 1);
 }
 
-TEST_P(ContadorTest, ACounterThatKeepsMovingIsReportedAndHandsOutNothing)
+TEST_P(ContadorTest, ACounterMovedManyTimesInARowStillGivesANumber)
 {
     sql(QStringLiteral("INSERT INTO CONTROLE (NR_INTEG, NR_PEDIDO) VALUES (10, 10)"));
     int reads = 0;
-    gerar.aposLerContador = [&] {
-        ++reads;
-        sql(QStringLiteral("UPDATE CONTROLE SET %1 = %1 + 1").arg(column()));
-    };
+    movedAfterReads(reads, 8);  // a busy moment: other workstations get in first eight times
+    EXPECT_EQ(take(), padded(19));
+    EXPECT_EQ(reads, 9);
+    EXPECT_EQ(controle(column()), DbValue(19));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_P(ContadorTest, ACounterThatKeepsMovingPastTheWaitIsReportedAndHandsOutNothing)
+{
+    folder.write(QStringLiteral("assistente.ini"), QStringLiteral("[Numeracao]\nContentionWaitMs=150\n"));
+    sql(QStringLiteral("INSERT INTO CONTROLE (NR_INTEG, NR_PEDIDO) VALUES (10, 10)"));
+    int reads = 0;
+    movedAfterReads(reads, -1);
     EXPECT_EQ(take(), QString());
-    EXPECT_EQ(reads, TGerarCodigos::TentativasContador);
+    EXPECT_GT(reads, 1);
     // Only the other workstations' writes were stored.
-    EXPECT_EQ(controle(column()), DbValue(10 + TGerarCodigos::TentativasContador));
+    EXPECT_EQ(controle(column()), DbValue(10 + reads));
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].kind, ui::MessageKind::Plain);
     EXPECT_TRUE(messages.messages()[0].text.startsWith(
         QStringLiteral("Erro na função [%1]:  ").arg(QString::fromLatin1(GetParam().function))))
         << messages.messages()[0].text.toStdString();
+    EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral(" %1 vezes seguidas").arg(reads)))
+        << messages.messages()[0].text.toStdString();
     EXPECT_FALSE(pedido.active());
 
     // The counter settles: the next number follows what is stored.
     gerar.aposLerContador = nullptr;
-    EXPECT_EQ(take(), padded(11 + TGerarCodigos::TentativasContador));
+    EXPECT_EQ(take(), padded(11 + reads));
+
+    // No wait at all: one try.
+    folder.write(QStringLiteral("assistente.ini"), QStringLiteral("[Numeracao]\nContentionWaitMs=0\n"));
+    movedAfterReads(reads, -1);
+    EXPECT_EQ(take(), QString());
+    EXPECT_EQ(reads, 1);
 }
 
 TEST_P(ContadorTest, ADatabaseThatCannotBeReachedGivesNoNumber)
