@@ -194,19 +194,19 @@ class Grammar:
                 for v in self.parsed(statement).violations]
 
 
+def problems(statement, grammar):
+    return construct_problems(statement) + grammar.problems(statement)
+
+
 def check(statements, grammar):
     """Returns (statement, problem) pairs; no pairs means all passed."""
-    found = []
-    for statement in statements:
-        for problem in construct_problems(statement) + grammar.problems(statement):
-            found.append((statement, problem))
-    return found
+    return [(statement, problem) for statement in statements
+            for problem in problems(statement, grammar)]
 
 
 def _problems_of_share(share):
     grammar = Grammar()
-    return [(index, problem) for index, statement in share
-            for problem in construct_problems(statement) + grammar.problems(statement)]
+    return [(index, problem) for index, statement in share for problem in problems(statement, grammar)]
 
 
 def check_on_every_core(statements):
