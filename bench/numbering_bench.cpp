@@ -31,8 +31,10 @@ struct Generator
     const char* name;
     const char* storedDuplicates;  // counts stored duplicates; empty for no rows
     const char* isqlStep;           // one number, as isql-fb takes it (terminator ^)
-    // Rows that got a number; isql-fb's inserts refused as duplicates hand out
-    // nothing, so for these generators its rate counts stored rows only.
+    // How many numbers isql-fb really obtained, where a step can fail: an insert
+    // refused as a duplicate stores no row, and a read-increment-write whose
+    // update met another workstation's ends in an update conflict, so the
+    // counter's final value (it starts at 0) counts the increments that landed.
     const char* storedRows = "";
 };
 
@@ -41,10 +43,12 @@ const Generator kGenerators[] = {
     {"fCriaNr_Itens_NF", "", "EXECUTE PROCEDURE CRIANRITENSNF^"},
     {"TGerarCodigos.fCriaNrInteg", "",
      "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN SELECT NR_INTEG FROM CONTROLE INTO :N;"
-     " UPDATE CONTROLE SET NR_INTEG = :N + 1 WHERE NR_INTEG = :N; N = N + 1; SUSPEND; END^"},
+     " UPDATE CONTROLE SET NR_INTEG = :N + 1 WHERE NR_INTEG = :N; N = N + 1; SUSPEND; END^",
+     "SELECT NR_INTEG FROM CONTROLE"},
     {"TGerarCodigos.fCriaNrPedido", "",
      "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN SELECT NR_PEDIDO FROM CONTROLE INTO :N;"
-     " UPDATE CONTROLE SET NR_PEDIDO = :N + 1 WHERE NR_PEDIDO = :N; N = N + 1; SUSPEND; END^"},
+     " UPDATE CONTROLE SET NR_PEDIDO = :N + 1 WHERE NR_PEDIDO = :N; N = N + 1; SUSPEND; END^",
+     "SELECT NR_PEDIDO FROM CONTROLE"},
     {"fCriaNrNota", "SELECT COUNT(*) - COUNT(DISTINCT NR_NOTA) FROM NOTAS",
      "INSERT INTO NOTAS (NR_INTEG, NR_NOTA, TIPO_NF, CODEMPRESA) SELECT GEN_ID(GEN_NR_INTEG, 1),"
      " LPAD(COALESCE(MAX(CAST(TRIM(NR_NOTA) AS BIGINT)), 0) + 1, 6, '0'), 'NF', 1 FROM NOTAS"
@@ -80,8 +84,8 @@ QString freshDatabase(FirebirdServer& server, const QString& name)
 // number, as it did when it closed between routines.
 enum class Login { Once, PerNumber };
 
-// Numbers isql-fb obtained: every step for the procedure and counter
-// generators, the rows stored for the others.
+// Numbers isql-fb obtained: every step for the procedure generators, which
+// cannot fail; what landed for the others.
 int isqlNumbers(FirebirdServer& server, const QString& database, const Generator& g, int count)
 {
     if (!*g.storedRows)
@@ -118,7 +122,7 @@ double isqlSeconds(FirebirdServer& server, const QString& database, const Genera
     for (int i = 0; i < kWorkstations; ++i) {
         auto& isql = runs.emplace_back(std::make_unique<QProcess>());
         isql->setStandardOutputFile(QProcess::nullDevice());
-        isql->setStandardErrorFile(QProcess::nullDevice());  // update conflicts and duplicates, as expected
+        isql->setStandardErrorFile(QProcess::nullDevice());  // update conflicts and duplicates, counted by what landed
         isql->start(QStringLiteral(ISQL_FB), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("WIN1252"),
                                               QStringLiteral("-i"), scriptFile});
     }

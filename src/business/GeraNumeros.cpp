@@ -1,5 +1,6 @@
 #include "business/GeraNumeros.h"
 
+#include "business/ContentionBackoff.h"
 #include "business/DmRegras.h"
 #include "business/ExecProd.h"
 #include "business/LerConfig.h"
@@ -7,6 +8,7 @@
 #include "business/SharedMessages.h"
 #include "business/TextFunctions.h"
 #include "business/TextUtils.h"
+#include "connection/AppSettings.h"
 #include "connection/ConectaBD.h"
 #include "connection/DmConexao.h"
 #include "data/CachedDataSet.h"
@@ -179,7 +181,9 @@ bool fGravaNumerado(CachedDataSet& vCds, const QString& vCampo, const std::funct
             ~Restore() { cds.onUpdateError = handler; }
         } restore{vCds, callerHandler};
 
-        for (int attempt = 0; attempt < vTentativas; ++attempt) {
+        ContentionBackoff backoff{std::chrono::milliseconds(app_settings::numberingContentionWaitMs())};
+        QString refused;
+        for (int attempt = 1;; ++attempt) {
             const DbValue numero = vProximo();
             if (numero.isNull() || numero.toText().isEmpty())
                 break;
@@ -192,6 +196,13 @@ bool fGravaNumerado(CachedDataSet& vCds, const QString& vCampo, const std::funct
                 return true;
             }
             if (!duplicate)
+                break;
+            // A number refused twice in a row is not contention: the generator
+            // does not see the row that holds it, and more tries cannot help.
+            const bool moving = numero.toText() != refused;
+            refused = numero.toText();
+            const bool waited = backoff.pause();
+            if (attempt >= vTentativas && !(moving && waited))
                 break;
         }
         vCds.cancelUpdates();

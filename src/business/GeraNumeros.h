@@ -45,9 +45,11 @@ QString maxPlusOneStatement(DbConnection& connection, const QString& vTabela, co
 // Saves a dataset whose current row is numbered by a maximum-plus-one
 // generator: assigns vProximo() to vCampo and applies the pending changes;
 // while the database refuses them for a duplicate key (another workstation
-// stored the same number first), takes a fresh number and tries again, up to
-// vTentativas times. Any other refusal, an empty or null number, or running
-// out of attempts drops the pending changes and answers false; an error that
+// stored the same number first), pauses briefly and takes a fresh number, up to
+// vTentativas tries. While the refused numbers keep moving (other workstations
+// are storing theirs), the tries go on past vTentativas until the numbering
+// wait of assistente.ini is spent. Any other refusal, an empty or null number,
+// or running out of tries drops the pending changes and answers false; an error that
 // keeps the database from being reached is reported in a plain box ("Erro na
 // função [fGravaNumerado]: ") and keeps the changes for a later save. The
 // dataset is closed after a save or a refusal.

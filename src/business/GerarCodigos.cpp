@@ -30,7 +30,7 @@ std::int64_t TGerarCodigos::nextCounter(CachedDataSet& vCds, const QString& vCol
     TCadastro cadastro;
     // One login for the read, the write and any retry.
     const DbConnection::KeepOpen oneLogin(*vCds.connection());
-    ContentionBackoff backoff{std::chrono::milliseconds(app_settings::counterContentionWaitMs())};
+    ContentionBackoff backoff{std::chrono::milliseconds(app_settings::numberingContentionWaitMs())};
     int attempts = 0;
     do {
         ++attempts;

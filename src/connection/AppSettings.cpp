@@ -41,7 +41,7 @@ int firebirdServerIdleSeconds()
     return nonNegative(QStringLiteral("Firebird"), QStringLiteral("ServerIdleSeconds"), 5);
 }
 
-int counterContentionWaitMs()
+int numberingContentionWaitMs()
 {
     return nonNegative(QStringLiteral("Numeracao"), QStringLiteral("ContentionWaitMs"), 2000);
 }

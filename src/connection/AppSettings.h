@@ -55,9 +55,11 @@ QString mailCaFile();
 // [Cep] Url: the postal-code lookup service (República Virtual's JSON form).
 QString cepServiceUrl();
 // [Numeracao] ContentionWaitMs: how long, in all, a counter generator keeps
-// trying while other workstations move the counter; 2000 unless it reads a
-// whole number of milliseconds.
-int counterContentionWaitMs();
+// trying while other workstations move the counter, and a save numbered by a
+// maximum-plus-one generator keeps taking fresh numbers past its tries while
+// other workstations store theirs first; 2000 unless it reads a whole number
+// of milliseconds.
+int numberingContentionWaitMs();
 // [Caixa] Arquitetura: 32 or 64, the bits of the suite's cash program, which
 // must load the SAT library; 32 unless it reads 64.
 int cashProgramBits();

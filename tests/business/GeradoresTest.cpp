@@ -492,6 +492,37 @@ TEST_F(GravaNumeradoTest, ANumberStoredElsewhereFirstIsTakenAgain)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST_F(GravaNumeradoTest, NumbersTakenElsewhereKeepBeingReplacedPastTheTriesWithinTheWait)
+{
+    // A busy moment: other workstations store the number this one was given,
+    // seven times in a row, more than the three tries allowed.
+    int taken = 0;
+    const auto takenElsewhere = [&] {
+        const QString numero = fCriaNrNota(QStringLiteral("NF"));
+        if (++taken <= 7)
+            nota(QString::number(taken), numero);
+        return DbValue(numero);
+    };
+    EXPECT_TRUE(fGravaNumerado(notas, QStringLiteral("NR_NOTA"), takenElsewhere, 3));
+    EXPECT_EQ(taken, 8);
+    EXPECT_EQ(stored().size(), 8);
+    EXPECT_EQ(stored().last(), QStringLiteral("000008"));
+    EXPECT_TRUE(messages.messages().empty());
+
+    // No wait at all: the three tries, as before.
+    folder.write(QStringLiteral("assistente.ini"), QStringLiteral("[Numeracao]\nContentionWaitMs=0\n"));
+    sql(QStringLiteral("DELETE FROM NOTAS"));
+    notas.open();
+    notas.append();
+    notas.setValue(QStringLiteral("NR_INTEG"), QStringLiteral("100"));
+    notas.setValue(QStringLiteral("TIPO_NF"), QStringLiteral("NF"));
+    notas.setValue(QStringLiteral("CODEMPRESA"), 1);
+    taken = 0;
+    EXPECT_FALSE(fGravaNumerado(notas, QStringLiteral("NR_NOTA"), takenElsewhere, 3));
+    EXPECT_EQ(taken, 3);
+    EXPECT_EQ(stored().size(), 3);
+}
+
 TEST_F(GravaNumeradoTest, WhatCannotBeSavedIsDroppedAfterTheAttempts)
 {
     nota(QStringLiteral("1"), QStringLiteral("000001"));
