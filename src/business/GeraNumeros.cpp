@@ -17,7 +17,6 @@
 #include "data/TableColumns.h"
 #include "ui/ErrorHandler.h"
 
-#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -35,44 +34,6 @@ TdmRegras& regras()
         throw std::logic_error("o módulo de regras não foi criado");
     return *dmRegras;
 }
-
-// The greatest invoice number among the rows it is shown, 0 for none. A
-// number is compared by its value, not as text: "1000000" follows "999999".
-// Only a text that is all digits once the blanks around it are trimmed is an
-// invoice number; tabs are not blanks, and signs, inner blanks and an empty
-// text make no number. The test is done here rather than in the statement,
-// where each engine has its own way of saying it.
-class GreatestInvoiceNumber final : public RowReceiver
-{
-public:
-    void columns(const std::vector<ColumnInfo>&) override {}
-    void row(DbRow& values) override
-    {
-        const QString number = trimmedOfBlanks(values.at(0).toText());
-        if (!fNumerico(number))
-            return;
-        bool fits = false;
-        const qint64 n = number.toLongLong(&fits);
-        if (!fits)
-            throw DbError(QStringLiteral("o número de nota %1 é grande demais").arg(number));
-        m_greatest = std::max(m_greatest, n);
-    }
-    qint64 value() const { return m_greatest; }
-
-private:
-    static QString trimmedOfBlanks(const QString& text)
-    {
-        qsizetype begin = 0;
-        qsizetype end = text.size();
-        while (begin < end && text.at(begin) == u' ')
-            ++begin;
-        while (end > begin && text.at(end - 1) == u' ')
-            --end;
-        return text.mid(begin, end - begin);
-    }
-
-    qint64 m_greatest = 0;
-};
 
 } // namespace
 
@@ -98,7 +59,12 @@ std::int64_t fCriaNr_Itens_NF()
 QString fCriaNrNota(const QString& vTipoNf)
 {
     const DbConnection::KeepOpen oneLogin(mainConnection());
-    QString sql = QStringLiteral("select nr_nota from notas where tipo_nf = ?");
+    // A number is compared by its value, not as text: "1000000" follows
+    // "999999". Only a text that is all digits once the blanks around it are
+    // trimmed is an invoice number; the server picks the greatest, so the
+    // numbers stored are not carried over the network to find it.
+    QString sql = QStringLiteral("select %1 from notas where tipo_nf = ?")
+                      .arg(mainConnection().dialect().greatestDigitsOnly(QStringLiteral("nr_nota")));
     std::vector<DbValue> params{vTipoNf};
     if (fLerConfig(QStringLiteral("SISTEMA"), QStringLiteral("MULTIEMPRESA")) == QLatin1String("SIM")) {
         sql += QStringLiteral(" and codempresa = ?");
@@ -108,9 +74,8 @@ QString fCriaNrNota(const QString& vTipoNf)
         sql += QStringLiteral(" and id_serie = ?");
         params.emplace_back(gIdSerie);
     }
-    GreatestInvoiceNumber greatest;
-    mainConnection().stream(sql, params, greatest);
-    return zeroPadded(greatest.value() + 1, 6);
+    const DbValue greatest = mainConnection().execute(sql, params).rows.at(0).at(0);
+    return zeroPadded(greatest.isNull() ? 1 : greatest.toInt() + 1, 6);
 }
 
 QString fGeraCodigoPro(const QString& vTipoProd, int vTamanho)

@@ -32,6 +32,12 @@ public:
     // ending in "escape '\'": the engine's wildcards in it are escaped.
     virtual QString likeLiteral(const QString& text) const;
 
+    // An aggregate over the text column `column`: the greatest whole number
+    // among its values that are digits only once the blanks (spaces, not tabs)
+    // around them are trimmed; null when there is none. Other values, signs
+    // and inner blanks included, are left out rather than refused.
+    virtual QString greatestDigitsOnly(const QString& column) const;
+
     // The columns of one table, in their order: one parameter, the table's
     // name in capitals; rows of (stored table name, stored column name).
     virtual QString tableColumnsQuery() const = 0;

@@ -21,6 +21,15 @@ QString TSqlDialect::likeLiteral(const QString& text) const
     return SqlDialect::likeLiteral(text).replace(QLatin1Char('['), QStringLiteral("\\["));
 }
 
+// No SIMILAR TO here: a LIKE refuses any character that is not a digit. LTRIM
+// and RTRIM take only spaces; an all-blank text compares equal to ''.
+QString TSqlDialect::greatestDigitsOnly(const QString& column) const
+{
+    return QStringLiteral("max(case when ltrim(rtrim(%1)) <> '' and ltrim(rtrim(%1)) not like '%[^0123456789]%'"
+                          " then cast(ltrim(rtrim(%1)) as bigint) end)")
+        .arg(column);
+}
+
 // SQL Server keeps the spelling a name was given, so it is compared ignoring
 // case.
 QString TSqlDialect::tableColumnsQuery() const

@@ -11,6 +11,7 @@ public:
     std::unique_ptr<DbSession> createSession() const override;
     QString quoted(const QString& identifier) const override;
     QString likeLiteral(const QString& text) const override;
+    QString greatestDigitsOnly(const QString& column) const override;
     QString tableColumnsQuery() const override;
     QString procedureCall(const QString& storedName, int placeholders) const override;
     QString procedureStatement(const QString& name, int inputs, const std::vector<UnreadOutput>& outputs) const override;
