@@ -76,6 +76,24 @@ std::vector<DbValue> firebirdParams(const QString& tsqlText, const std::vector<D
     return out;
 }
 
+// The dialect's greatest digits-only number, in Firebird's spelling (Firebird
+// has no LTRIM or RTRIM).
+QString firebirdGreatestDigitsOnly(const QString& sql)
+{
+    static const QRegularExpression form = [] {
+        const QString marker = QStringLiteral("COLUMN_MARKER");
+        QString pattern = QRegularExpression::escape(tsql().greatestDigitsOnly(marker));
+        const qsizetype first = pattern.indexOf(marker);
+        pattern.replace(first, marker.size(), QStringLiteral("([\\w.]+)"));
+        pattern.replace(marker, QStringLiteral("\\1"));
+        return QRegularExpression(pattern);
+    }();
+    QString out = sql;
+    for (QRegularExpressionMatch match = form.match(out); match.hasMatch(); match = form.match(out))
+        out.replace(match.capturedStart(), match.capturedLength(), firebird().greatestDigitsOnly(match.captured(1)));
+    return out;
+}
+
 } // namespace
 
 TSqlRecordingSession::TSqlRecordingSession(QString recordFile)
@@ -97,7 +115,7 @@ QString TSqlRecordingSession::firebirdForm(const QString& tsqlText)
         const QString name = call.captured(1).replace(QLatin1String("]]"), QLatin1String("]"));
         return firebird().procedureStatement(name, int(call.captured(2).count(QLatin1Char('?'))), {});
     }
-    return doubleQuotedNames(tsqlText);
+    return doubleQuotedNames(firebirdGreatestDigitsOnly(tsqlText));
 }
 
 void TSqlRecordingSession::record(const QString& text) const

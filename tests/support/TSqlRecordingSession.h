@@ -12,7 +12,8 @@ class SqlDialect;
 // writes each distinct text to a file for the T-SQL checks, and has a Firebird
 // database run them, turned back into Firebird's spelling where only the
 // dialect spells them otherwise: bracketed names, the catalogue query, the
-// procedure statement and '[' escaped in LIKE patterns. So the module tests
+// procedure statement, the greatest digits-only number and '[' escaped in LIKE
+// patterns. So the module tests
 // run unchanged while every statement they cause is recorded as SQL Server
 // would receive it.
 class TSqlRecordingSession final : public DbSession
