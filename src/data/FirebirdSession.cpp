@@ -153,6 +153,7 @@ void FirebirdSession::forgetPrepared() noexcept
     m_last = nullptr;
     m_lastSql.clear();
     m_prepared.clear();
+    m_procedures.clear();
 }
 
 FirebirdStatement& FirebirdSession::prepared(const QString& sql)
@@ -201,11 +202,13 @@ std::unique_ptr<DbSession> createFirebirdSession()
     return std::make_unique<FirebirdSession>();
 }
 
-ProcedureOutputs FirebirdSession::executeProcedure(const QString& name)
+const FirebirdSession::ProcedureCall& FirebirdSession::procedureCall(const QString& name)
 {
     // Unquoted names are stored in capitals; the stored name is then quoted,
     // so the text given never becomes part of the statement's syntax.
     const QString wanted = name.trimmed().toUpper();
+    if (const auto it = m_procedures.find(wanted); it != m_procedures.end())
+        return it->second;
     const DbResult description = wanted.size() > 31 ? DbResult() : execute(
         QStringLiteral("select p.rdb$procedure_name, pp.rdb$parameter_name, pp.rdb$parameter_type"
                        " from rdb$procedures p left join rdb$procedure_parameters pp"
@@ -215,12 +218,25 @@ ProcedureOutputs FirebirdSession::executeProcedure(const QString& name)
         {wanted});
     if (description.rows.empty())
         throw DbError(QStringLiteral("O procedimento %1 não existe no banco de dados").arg(name));
-    int inputs = 0;
+    ProcedureCall call;
     for (const DbRow& row : description.rows)
         if (!row[1].isNull() && row[2].toInt() == 0)
-            ++inputs;
-    const QString sql = FirebirdDialect().procedureCall(description.rows[0][0].toText().trimmed(), inputs);
-    const DbResult result = execute(sql, std::vector<DbValue>(size_t(inputs)));
+            ++call.inputs;
+    call.sql = FirebirdDialect().procedureCall(description.rows[0][0].toText().trimmed(), call.inputs);
+    return m_procedures.emplace(wanted, std::move(call)).first->second;
+}
+
+ProcedureOutputs FirebirdSession::executeProcedure(const QString& name)
+{
+    if (!m_transaction)
+        throw DbError(QStringLiteral("Comando executado fora de uma transação"));
+    const ProcedureCall call = procedureCall(name);  // a copy: preparing may empty the caches
+    DbResult result;
+    ResultCollector collector(result);
+    translated(m_master, [&] {
+        return prepared(call.sql).run(m_attachment, m_transaction, std::vector<DbValue>(size_t(call.inputs)),
+                                      collector, FirebirdStatement::Count::Nothing);
+    });
     ProcedureOutputs outputs;
     for (size_t i = 0; i < result.columns.size(); ++i)
         outputs.emplace_back(result.columns[i].name, result.rows.empty() ? DbValue() : result.rows[0][i]);

@@ -40,7 +40,17 @@ public:
     std::int64_t stream(const QString& sql, const std::vector<DbValue>& params, RowReceiver& receiver) override;
 
 private:
+    // A procedure's call as the catalogue described it, by the name asked for;
+    // kept per attachment like the prepared statements, so that a counter
+    // taken again and again reads the catalogue once.
+    struct ProcedureCall
+    {
+        QString sql;
+        int inputs = 0;
+    };
+
     FirebirdStatement& prepared(const QString& sql);
+    const ProcedureCall& procedureCall(const QString& name);
     void forgetPrepared() noexcept;
 
     Firebird::IMaster* m_master = nullptr;
@@ -51,6 +61,7 @@ private:
     // Kept per attachment so that a statement repeated in one transaction (the
     // rows of an apply) is parsed and described once.
     std::unordered_map<QString, std::unique_ptr<FirebirdStatement>> m_prepared;
+    std::unordered_map<QString, ProcedureCall> m_procedures;  // by the name asked for, in capitals
     QString m_lastSql;
     FirebirdStatement* m_last = nullptr;
 };

@@ -106,7 +106,7 @@ FirebirdStatement::~FirebirdStatement()
 }
 
 std::int64_t FirebirdStatement::run(IAttachment* attachment, ITransaction* transaction,
-                                    const std::vector<DbValue>& params, RowReceiver& receiver)
+                                    const std::vector<DbValue>& params, RowReceiver& receiver, Count count)
 {
     m_attachment = attachment;
     m_transaction = transaction;
@@ -144,6 +144,9 @@ std::int64_t FirebirdStatement::run(IAttachment* attachment, ITransaction* trans
         }
         cursor->close(&m_status);
         cursor.take();  // close() released it
+        // A query changes no row; asking the engine would cost a round trip
+        // to a server for the 0 it answers.
+        return 0;
     } else {
         const bool hasOutput = !m_columns.empty();
         m_statement->execute(&m_status, m_transaction, m_input, m_inputBuffer.data(), hasOutput ? m_output : nullptr,
@@ -153,7 +156,7 @@ std::int64_t FirebirdStatement::run(IAttachment* attachment, ITransaction* trans
             receiver.row(row);
         }
     }
-    return std::int64_t(m_statement->getAffectedRecords(&m_status));
+    return count == Count::Changes ? std::int64_t(m_statement->getAffectedRecords(&m_status)) : 0;
 }
 
 // The engine converts from the types we describe to the declared ones, so each

@@ -24,10 +24,15 @@ public:
     FirebirdStatement(const FirebirdStatement&) = delete;
     FirebirdStatement& operator=(const FirebirdStatement&) = delete;
 
+    // Whether run() asks the engine how many rows a change touched: a round
+    // trip through a server, so skipped where nobody reads the count.
+    enum class Count { Changes, Nothing };
+
     // Runs with positional parameters, handing each row to the receiver;
-    // returns how many rows a change touched.
+    // returns how many rows a change touched (0 for a query or when not
+    // counted).
     std::int64_t run(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
-                     const std::vector<DbValue>& params, RowReceiver& receiver);
+                     const std::vector<DbValue>& params, RowReceiver& receiver, Count count = Count::Changes);
 
 private:
     struct OutputColumn
