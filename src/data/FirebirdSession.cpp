@@ -182,11 +182,19 @@ FirebirdStatement& FirebirdSession::prepared(const QString& sql)
     return *m_last;
 }
 
-std::int64_t FirebirdSession::stream(const QString& sql, const std::vector<DbValue>& params, RowReceiver& receiver)
+std::int64_t FirebirdSession::run(const QString& sql, const std::vector<DbValue>& params, RowReceiver& receiver,
+                                  bool countChanges)
 {
+    const auto count = countChanges ? FirebirdStatement::Count::Changes : FirebirdStatement::Count::Nothing;
     if (!m_transaction)
         throw DbError(QStringLiteral("Comando executado fora de uma transação"));
-    return translated(m_master, [&] { return prepared(sql).run(m_attachment, m_transaction, params, receiver); });
+    return translated(m_master,
+                      [&] { return prepared(sql).run(m_attachment, m_transaction, params, receiver, count); });
+}
+
+std::int64_t FirebirdSession::stream(const QString& sql, const std::vector<DbValue>& params, RowReceiver& receiver)
+{
+    return run(sql, params, receiver, true);
 }
 
 DbResult FirebirdSession::execute(const QString& sql, const std::vector<DbValue>& params)
@@ -202,7 +210,7 @@ std::unique_ptr<DbSession> createFirebirdSession()
     return std::make_unique<FirebirdSession>();
 }
 
-const FirebirdSession::ProcedureCall& FirebirdSession::procedureCall(const QString& name)
+FirebirdSession::ProcedureCall FirebirdSession::procedureCall(const QString& name)
 {
     // Unquoted names are stored in capitals; the stored name is then quoted,
     // so the text given never becomes part of the statement's syntax.
@@ -228,15 +236,11 @@ const FirebirdSession::ProcedureCall& FirebirdSession::procedureCall(const QStri
 
 ProcedureOutputs FirebirdSession::executeProcedure(const QString& name)
 {
-    if (!m_transaction)
-        throw DbError(QStringLiteral("Comando executado fora de uma transação"));
-    const ProcedureCall call = procedureCall(name);  // a copy: preparing may empty the caches
+    const ProcedureCall call = procedureCall(name);
     DbResult result;
     ResultCollector collector(result);
-    translated(m_master, [&] {
-        return prepared(call.sql).run(m_attachment, m_transaction, std::vector<DbValue>(size_t(call.inputs)),
-                                      collector, FirebirdStatement::Count::Nothing);
-    });
+    // Nobody reads how many rows a procedure call changed.
+    run(call.sql, std::vector<DbValue>(size_t(call.inputs)), collector, false);
     ProcedureOutputs outputs;
     for (size_t i = 0; i < result.columns.size(); ++i)
         outputs.emplace_back(result.columns[i].name, result.rows.empty() ? DbValue() : result.rows[0][i]);

@@ -49,8 +49,13 @@ private:
         int inputs = 0;
     };
 
+    // A copy: preparing a statement may empty the caches.
+    ProcedureCall procedureCall(const QString& name);
     FirebirdStatement& prepared(const QString& sql);
-    const ProcedureCall& procedureCall(const QString& name);
+    // Runs in the open transaction; `countChanges` asks the engine how many
+    // rows a change touched (see FirebirdStatement::Count).
+    std::int64_t run(const QString& sql, const std::vector<DbValue>& params, RowReceiver& receiver,
+                     bool countChanges);
     void forgetPrepared() noexcept;
 
     Firebird::IMaster* m_master = nullptr;
