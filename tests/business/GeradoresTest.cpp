@@ -459,6 +459,11 @@ protected:
     {
         multiEmpresa(QStringLiteral("NÃO"));
         notas.setCommandText(QStringLiteral("select nr_integ, nr_nota, tipo_nf, codempresa from notas where 1 = 0"));
+        novaNota();
+    }
+    // A new invoice row waiting for its number.
+    void novaNota()
+    {
         notas.open();
         notas.append();
         notas.setValue(QStringLiteral("NR_INTEG"), QStringLiteral("100"));
@@ -512,11 +517,7 @@ TEST_F(GravaNumeradoTest, NumbersTakenElsewhereKeepBeingReplacedPastTheTriesWith
     // No wait at all: the three tries, as before.
     folder.write(QStringLiteral("assistente.ini"), QStringLiteral("[Numeracao]\nContentionWaitMs=0\n"));
     sql(QStringLiteral("DELETE FROM NOTAS"));
-    notas.open();
-    notas.append();
-    notas.setValue(QStringLiteral("NR_INTEG"), QStringLiteral("100"));
-    notas.setValue(QStringLiteral("TIPO_NF"), QStringLiteral("NF"));
-    notas.setValue(QStringLiteral("CODEMPRESA"), 1);
+    novaNota();
     taken = 0;
     EXPECT_FALSE(fGravaNumerado(notas, QStringLiteral("NR_NOTA"), takenElsewhere, 3));
     EXPECT_EQ(taken, 3);

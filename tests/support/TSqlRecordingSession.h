@@ -13,9 +13,8 @@ class SqlDialect;
 // database run them, turned back into Firebird's spelling where only the
 // dialect spells them otherwise: bracketed names, the catalogue query, the
 // procedure statement, the greatest digits-only number and '[' escaped in LIKE
-// patterns. So the module tests
-// run unchanged while every statement they cause is recorded as SQL Server
-// would receive it.
+// patterns. So the module tests run unchanged while every statement they cause
+// is recorded as SQL Server would receive it.
 class TSqlRecordingSession final : public DbSession
 {
 public:
