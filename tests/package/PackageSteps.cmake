@@ -11,9 +11,9 @@ endfunction()
 
 # Configures and builds the project at source into binary against the
 # installed package only, then checks that no compile or link reached into
-# this repository's sources or libraries.
+# this repository's sources or libraries. A binary folder left by an earlier
+# run is configured again and built incrementally.
 function(build_against_install source binary)
-  file(REMOVE_RECURSE ${binary})
   set(launcher)
   if(LAUNCHER)
     set(launcher -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER})

@@ -4,8 +4,10 @@
     compare_schemas.py ISQL TEMPLATE_FDB TSQL_SCHEMA
 
 The Firebird side is what the engine made of db/schema.sql: the catalogue of
-the tests' template database, read with isql. The T-SQL side is the CREATE
-TABLE statements of the T-SQL schema as sqlfluff's T-SQL grammar reads them.
+the tests' template database, read with isql in one query. The T-SQL side is
+the CREATE TABLE statements of the T-SQL schema as sqlfluff's T-SQL grammar
+reads them; what each statement holds is kept between runs, as the checker's
+verdicts are (tsql_check.py), so only a changed statement is parsed again.
 Both must hold the same tables with the same columns, each of the type the
 Firebird type maps to and equally nullable. Prints what it compared; exits 1
 on any difference.
@@ -88,24 +90,47 @@ def normalised_type(data_type):
     return {"INT": "INTEGER"}.get(text, text)
 
 
+def tables_in(grammar, text):
+    """{table: {column: [type, not_null]}} of the CREATE TABLE statements in
+    one bridged text (lists, as the cache keeps them)."""
+    tables = {}
+    for create in grammar.tree(text).recursive_crawl("create_table_statement"):
+        reference = next(create.recursive_crawl("table_reference"))
+        table = reference.raw.split(".")[-1].strip("[]\"").upper()
+        columns = tables.setdefault(table, {})
+        for definition in create.recursive_crawl("column_definition"):
+            name = next(s for s in definition.segments
+                        if s.is_type("naked_identifier", "quoted_identifier"))
+            data_type = next(s for s in definition.segments if s.is_type("data_type"))
+            not_null = any(
+                " ".join(c.raw.upper().split()) == "NOT NULL"
+                for c in definition.segments if c.is_type("column_constraint_segment"))
+            columns[name.raw.strip("[]\"").upper()] = [normalised_type(data_type), not_null]
+    return tables
+
+
+def merged(answers):
+    """{table: {column: (type, not_null)}} of every statement's tables."""
+    tables = {}
+    for answer in answers:
+        for table, columns in answer.items():
+            tables.setdefault(table, {}).update(
+                {column: tuple(description) for column, description in columns.items()})
+    return tables
+
+
 def tsql_tables(statements, grammar):
     """{table: {column: (type, not_null)}} from the CREATE TABLE statements."""
-    tables = {}
-    for statement in statements:
-        parsed = grammar.parse(statement)
-        for create in parsed.recursive_crawl("create_table_statement"):
-            reference = next(create.recursive_crawl("table_reference"))
-            table = reference.raw.split(".")[-1].strip("[]\"").upper()
-            columns = tables.setdefault(table, {})
-            for definition in create.recursive_crawl("column_definition"):
-                name = next(s for s in definition.segments
-                            if s.is_type("naked_identifier", "quoted_identifier"))
-                data_type = next(s for s in definition.segments if s.is_type("data_type"))
-                not_null = any(
-                    " ".join(c.raw.upper().split()) == "NOT NULL"
-                    for c in definition.segments if c.is_type("column_constraint_segment"))
-                columns[name.raw.strip("[]\"").upper()] = (normalised_type(data_type), not_null)
-    return tables
+    return merged(tables_in(grammar, tsql_check.bridge(s.text)) for s in statements)
+
+
+def cached_tsql_tables(statements):
+    """tsql_tables() with each statement's tables kept between runs; returns
+    the tables and how many statements were parsed."""
+    cache = tsql_check.checker_cache("tables", [os.path.abspath(__file__)])
+    answers, parsed = tsql_check.cached_answers(
+        [tsql_check.bridge(s.text) for s in statements], tables_in, cache)
+    return merged(answers), parsed, cache
 
 
 def differences(firebird, tsql):
@@ -138,11 +163,13 @@ def main(args):
     firebird = firebird_tables(isql, template)
     with open(schema, encoding="utf-8") as file:
         statements = tsql_check.split_statements(file.read(), schema)
-    tsql = tsql_tables(statements, tsql_check.Grammar())
+    tsql, parsed, cache = cached_tsql_tables(statements)
     found = differences(firebird, tsql)
-    print(f"Compared {len(firebird)} Firebird tables ({sum(map(len, firebird.values()))} columns)"
+    print(f"Compared {len(firebird)} Firebird tables ({sum(map(len, firebird.values()))} columns),"
+          " read from the catalogue in one query,"
           f" with {len(tsql)} T-SQL tables ({sum(map(len, tsql.values()))} columns)"
           " by name, type, width, scale and nullability.")
+    print(f"Parsed {parsed} of the T-SQL schema's {len(statements)} statements; {cache.describe()}.")
     for difference in found:
         print(f"DIFFERENT {difference}")
     print(f"{len(found)} differences." if found else "The schemas match.")

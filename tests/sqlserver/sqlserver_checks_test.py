@@ -3,15 +3,22 @@
 texts parsed by the real grammar."""
 
 import os
+import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import compare_schemas  # noqa: E402
 import tsql_check  # noqa: E402
+import verdict_cache  # noqa: E402
 
 GRAMMAR = tsql_check.Grammar()
+CHECKER = os.path.abspath(tsql_check.__file__)
 
 # (text, expected problem or None when the statement passes)
 CHECKER_CASES = [
@@ -119,6 +126,79 @@ class ComparisonTest(unittest.TestCase):
         for firebird, expected in cases:
             with self.subTest(firebird=firebird):
                 self.assertEqual(compare_schemas.tsql_type(*firebird), expected)
+
+
+class CacheTest(unittest.TestCase):
+    """The checker run as the tests run it, on a cache folder of its own."""
+
+    STATEMENTS = ["SELECT NOME FROM USUARIO WHERE CODUSUARIO = ?",
+                  "SELEC CODIGO FROM PRODUTO",
+                  "SELECT CODIGO || DESCRICAO FROM PRODUTO"]
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+        self.env = dict(os.environ, XDG_CACHE_HOME=os.path.join(self.folder, "cache"))
+        self.env.pop(verdict_cache.SWITCH, None)
+
+    def write_statements(self, statements):
+        path = os.path.join(self.folder, "lote.sql")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write("".join(f"{text}\nGO\n" for text in statements))
+        return path
+
+    def run_checker(self, path, checker=CHECKER, **env):
+        result = subprocess.run([sys.executable, checker, path], capture_output=True, text=True,
+                                env=dict(self.env, **env), check=False)
+        parsed = re.search(r"^Parsed (\d+), (\d+) verdicts from earlier runs", result.stdout, re.M)
+        self.assertIsNotNone(parsed, result.stdout + result.stderr)
+        failures = [line for line in result.stdout.splitlines() if line.startswith(("FAILED", "    "))]
+        return (result.returncode, failures), (int(parsed[1]), int(parsed[2]))
+
+    def test_a_warm_run_gives_the_cold_runs_verdicts_without_parsing(self):
+        path = self.write_statements(self.STATEMENTS)
+        cold, cold_counts = self.run_checker(path)
+        warm, warm_counts = self.run_checker(path)
+        self.assertEqual(cold_counts, (3, 0))
+        self.assertEqual(warm_counts, (0, 3))
+        self.assertEqual(cold, warm)
+        returncode, failures = warm
+        self.assertEqual(returncode, 1)
+        self.assertTrue(any("unparsable" in line for line in failures), failures)
+        self.assertTrue(any("|| is Firebird syntax" in line for line in failures), failures)
+
+    def test_a_changed_statement_or_checker_is_parsed_again(self):
+        self.run_checker(self.write_statements(self.STATEMENTS))
+        changed = self.write_statements(self.STATEMENTS[:2] + ["SELECT CODIGO FROM PRODUTO"])
+        verdict, counts = self.run_checker(changed)
+        self.assertEqual(counts, (1, 2))
+        self.assertEqual(len([line for line in verdict[1] if line.startswith("FAILED")]), 1)
+        # The same checker with one more line is another checker.
+        copy = os.path.join(self.folder, "checker")
+        shutil.copytree(os.path.dirname(CHECKER), copy, ignore=shutil.ignore_patterns("__pycache__"))
+        with open(os.path.join(copy, "tsql_check.py"), "a", encoding="utf-8") as file:
+            file.write("# changed\n")
+        _, counts = self.run_checker(changed, checker=os.path.join(copy, "tsql_check.py"))
+        self.assertEqual(counts, (3, 0))
+
+    def test_the_switch_turns_the_cache_off(self):
+        path = self.write_statements(self.STATEMENTS)
+        for _ in range(2):
+            _, counts = self.run_checker(path, **{verdict_cache.SWITCH: "0"})
+            self.assertEqual(counts, (3, 0))
+        self.assertFalse(os.path.exists(os.path.join(self.folder, "cache")))
+
+    def test_the_schema_comparison_keeps_each_statements_tables(self):
+        environment = mock.patch.dict(os.environ, {"XDG_CACHE_HOME": self.env["XDG_CACHE_HOME"]})
+        environment.start()
+        self.addCleanup(environment.stop)
+        statements = tsql_check.split_statements(
+            f"{COMPARISON_CASES[0][0]}\nGO\nCREATE TABLE OUTRA (ID INTEGER NOT NULL)\n", "cases")
+        cold, cold_parsed, _ = compare_schemas.cached_tsql_tables(statements)
+        warm, warm_parsed, _ = compare_schemas.cached_tsql_tables(statements)
+        self.assertEqual((cold_parsed, warm_parsed), (2, 0))
+        self.assertEqual(cold, warm)
+        self.assertEqual(compare_schemas.differences(FIREBIRD, warm), ["table OUTRA is not in the Firebird schema"])
 
 
 if __name__ == "__main__":

@@ -9,7 +9,9 @@ send it. Every statement is parsed with sqlfluff's T-SQL grammar, and refused
 when it uses a construct the grammar accepts but SQL Server 2016 does not run,
 or a Firebird form that T-SQL reads otherwise or not at all. Prints what it
 checked; exits 1 on any problem. Statements that differ only in their literals
-are parsed once; those an --except file holds are not checked.
+are parsed once; those an --except file holds are not checked. The grammar's
+verdict on each text is kept between runs (verdict_cache.py), so only texts
+new to the cache are parsed.
 
 Run it with the system's interpreter: Debian's sqlfluff is a module of it.
 """
@@ -18,6 +20,8 @@ import os
 import re
 import sys
 from dataclasses import dataclass
+
+import verdict_cache
 
 # Constructs that need a newer server than SQL Server 2016 (RTM).
 NEWER_THAN_2016 = [
@@ -187,11 +191,23 @@ class Grammar:
 
     def parse(self, statement):
         """The statement's parse tree."""
-        return self.parsed(statement).tree
+        return self.tree(bridge(statement.text))
+
+    def tree(self, text):
+        """The parse tree of an already bridged text."""
+        return self.linter.parse_string(text).tree
+
+    def verdict(self, text):
+        """[line within the text, description] of each place the grammar
+        cannot read in an already bridged text; empty when it reads it all."""
+        return [[v.line_no, v.desc()] for v in self.linter.parse_string(text).violations]
 
     def problems(self, statement):
-        return [f"line {statement.line + v.line_no - 1}: {v.desc()}"
-                for v in self.parsed(statement).violations]
+        return located(statement, self.verdict(bridge(statement.text)))
+
+
+def located(statement, verdict):
+    return [f"line {statement.line + line_no - 1}: {description}" for line_no, description in verdict]
 
 
 def problems(statement, grammar):
@@ -204,28 +220,75 @@ def check(statements, grammar):
             for problem in problems(statement, grammar)]
 
 
-def _problems_of_share(share):
-    grammar = Grammar()
-    return [(index, problem) for index, statement in share for problem in problems(statement, grammar)]
+_worker_grammar = None
 
 
-def check_on_every_core(statements):
-    """check() spread over the machine's cores, each loading its own grammar:
-    parsing is the long part and a second core halves it."""
-    workers = min(len(os.sched_getaffinity(0)), max(1, len(statements) // 100))
+def _load_worker_grammar():
+    global _worker_grammar
+    _worker_grammar = Grammar()
+
+
+def _worker_answer(job):
+    work, text = job
+    return work(_worker_grammar, text)
+
+
+def parse_on_every_core(texts, work):
+    """[work(grammar, text) for each text], spread over the machine's cores,
+    each loading its own grammar: parsing is the long part. Longest texts go
+    first so that no core is left with a long one at the end. Joining texts
+    into fewer parses does not pay: the grammar's time grows faster than the
+    text (a schema of 16 batches took twelve times longer parsed whole)."""
+    if not texts:
+        return []
+    workers = min(len(os.sched_getaffinity(0)), len(texts))
     if workers < 2:
-        return check(statements, Grammar())
+        grammar = Grammar()
+        return [work(grammar, text) for text in texts]
     import multiprocessing
-    indexed = list(enumerate(statements))
-    shares = [indexed[i::workers] for i in range(workers)]
-    with multiprocessing.get_context("fork").Pool(workers) as pool:
-        found = [pair for result in pool.map(_problems_of_share, shares) for pair in result]
-    return [(statements[index], problem) for index, problem in sorted(found, key=lambda p: p[0])]
+    order = sorted(range(len(texts)), key=lambda i: -len(texts[i]))
+    with multiprocessing.get_context("fork").Pool(workers, initializer=_load_worker_grammar) as pool:
+        answers = pool.map(_worker_answer, [(work, texts[i]) for i in order], chunksize=1)
+    result = [None] * len(texts)
+    for i, answer in zip(order, answers):
+        result[i] = answer
+    return result
+
+
+def cached_answers(texts, work, cache):
+    """[work(grammar, text) for each text], taken from the cache where it
+    holds one; returns the answers and how many texts were parsed."""
+    answers = [cache.get(text) for text in texts]
+    missing = [i for i, answer in enumerate(answers) if answer is None]
+    for i, answer in zip(missing, parse_on_every_core([texts[i] for i in missing], work)):
+        answers[i] = answer
+        cache.put(texts[i], answer)
+    return answers, len(missing)
+
+
+def checker_cache(kind="verdicts", code=()):
+    """The cache of this checker's answers: keyed by the text, this file and
+    `code` (the other files that decide the answer), and the grammar's version."""
+    return verdict_cache.VerdictCache(
+        kind, verdict_cache.sources(os.path.abspath(__file__), *code)
+        + [verdict_cache.grammar_version()])
+
+
+def _grammar_verdict(grammar, text):
+    return grammar.verdict(text)
+
+
+def check_with_cache(statements, cache):
+    """check() with the grammar's verdicts taken from the cache where it has
+    them; returns the pairs and how many statements were parsed."""
+    verdicts, parsed = cached_answers([bridge(s.text) for s in statements], _grammar_verdict, cache)
+    found = [(statement, problem) for statement, verdict in zip(statements, verdicts)
+             for problem in construct_problems(statement) + located(statement, verdict)]
+    return found, parsed
 
 
 def describe_checks():
-    import sqlfluff
-    lines = [f"Grammar: sqlfluff {sqlfluff.__version__}, dialect tsql."]
+    lines = [f"Grammar: sqlfluff {verdict_cache.grammar_version()}, dialect tsql."]
     lines.append("Refused as newer than SQL Server 2016: " + "; ".join(
         f"{label} ({version})" for label, _, version in NEWER_THAN_2016) + ".")
     lines.append("Refused as Firebird syntax: " + "; ".join(
@@ -260,9 +323,11 @@ def main(paths):
         new = [s for s in pieces if shape(s.text) not in seen and not seen.add(shape(s.text))]
         statements += new
         counts.append(f"{path}: {len(pieces)} statements, {len(new)} new forms")
-    found = check_on_every_core(statements)
+    cache = checker_cache()
+    found, parsed = check_with_cache(statements, cache)
     print(f"Checked {len(statements)} distinct forms of statements (literals aside) of:\n  "
           + "\n  ".join(counts))
+    print(f"Parsed {parsed}, {len(statements) - parsed} verdicts from earlier runs; {cache.describe()}.")
     if excepted:
         print(f"Left out: {len(excepted)} statements the tests send themselves in Firebird's syntax.")
     print(describe_checks())
