@@ -201,5 +201,67 @@ class CacheTest(unittest.TestCase):
         self.assertEqual(compare_schemas.differences(FIREBIRD, warm), ["table OUTRA is not in the Firebird schema"])
 
 
+class RecordCacheTest(unittest.TestCase):
+    """A test binary's recording is run again exactly when something that
+    decides it changed; a stand-in binary counts its runs."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+        self.source = os.path.join(self.folder, "fonte")
+        for sub in ("tests", "db"):
+            os.makedirs(os.path.join(self.source, sub))
+        self.fixture = os.path.join(self.source, "tests", "dados.txt")
+        self.write(self.fixture, "um")
+        self.template = os.path.join(self.folder, "template.fdb")
+        self.write(self.template, "modelo")
+        self.binary = os.path.join(self.folder, "module_tests")
+        self.runs = os.path.join(self.folder, "runs")
+        self.record = os.path.join(self.folder, "module_tests.sql")
+        self.env = dict(os.environ, XDG_CACHE_HOME=os.path.join(self.folder, "cache"))
+        self.env.pop(verdict_cache.SWITCH, None)
+
+    @staticmethod
+    def write(path, text):
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text)
+
+    def make_binary(self, statement, status=0):
+        self.write(self.binary, f"#!/bin/sh\necho run >> {self.runs}\n"
+                                f"printf '%s\\nGO\\n' \"{statement}\" > \"$TSQL_RECORD_FILE\"\nexit {status}\n")
+        os.chmod(self.binary, 0o755)
+
+    def record_once(self, *args):
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "record_statements.py")
+        result = subprocess.run([sys.executable, script, self.source, self.template, self.record, self.binary,
+                                 *args], env=self.env, capture_output=True, text=True, check=False)
+        with open(self.record, encoding="utf-8") as file:
+            recorded = file.read()
+        runs = 0
+        if os.path.exists(self.runs):
+            with open(self.runs, encoding="utf-8") as file:
+                runs = len(file.readlines())
+        return result.returncode, recorded, runs
+
+    def test_a_run_is_repeated_only_when_what_decides_it_changed(self):
+        self.make_binary("SELECT 1 AS UM")
+        self.assertEqual(self.record_once(), (0, "SELECT 1 AS UM\nGO\n", 1))
+        os.remove(self.record)
+        self.assertEqual(self.record_once(), (0, "SELECT 1 AS UM\nGO\n", 1))
+        self.assertEqual(self.record_once("--gtest_filter=-Lenta.*")[2], 2)
+        self.write(self.fixture, "dois")
+        self.assertEqual(self.record_once()[2], 3)
+        self.write(self.template, "outro modelo")
+        self.assertEqual(self.record_once()[2], 4)
+        self.make_binary("SELECT 2 AS DOIS")
+        self.assertEqual(self.record_once(), (0, "SELECT 2 AS DOIS\nGO\n", 5))
+        self.assertEqual(self.record_once()[2], 5)
+
+    def test_a_failed_run_is_not_kept(self):
+        self.make_binary("SELECT 1 AS UM", status=1)
+        self.assertEqual(self.record_once(), (1, "SELECT 1 AS UM\nGO\n", 1))
+        self.assertEqual(self.record_once()[0:3:2], (1, 2))
+
+
 if __name__ == "__main__":
     unittest.main()
