@@ -37,7 +37,7 @@ VALUES (1, 'Mercearia São João Comércio de Alimentos Ltda', 'Mercado São Jo�
     1, 'RETRATO', 'Arial', 8,
     'Documento emitido por ME ou EPP optante pelo Simples Nacional.',
     'smtp.mercadosaojoao.com.br', 587, 30,
-    'UvImZaYMEtKJGF2VDuiBNgkWb2sRPReNbA/TkB/yOaGglfIPk5VlDPk4C47bIkprJIoekk6P0K4uGpSSozBfGIy2EJAPnjR/rohtxlB3lex0XEw/yy6yxz4Uk0yGfuBXunJJm/oSHoNrKsFXJu59awr2qxPDjpLK4NFQV7FZmH+UzHQR1xfxRXmyqhAPu7NPpZP+rtJySLdi46tYBfB2WiucHX4PN8RJIb0/ZWTq338UKnJmjEfiI9Fu3YxHtGr8W67iYfU7JhUtJjuoOwN81JYuQ0gBJWuIXpyQUfMgsNuD856nrb0NdObex/PfrsyPZGVmZBp7omYPMBH8NXApHFeZ',
+    '2VVfNzxfAL815OsUzCoAxXYpguNaRywP2qaNDXLW6cE6bk6Lu/y9YSGDJ09fww+tN6+KZ7kFhQSmk1wZZHigT7aKE3nyfeopI9Yq0zkN7SqgKX0fSnQj7UBeBeJjKCUnlx64d/JxXQ2zrkpPawQ1Huic6xLDJdytU4Jhp4AD2SPNcF9NLbg+L/VL4C0FdPlGspSsDXvNzBx7Om3NDraypwkSJQWTodbW3+rayP4MxxdS2ykkyahFG8gCX6DgTRPiWAD0khxXyBOk2I2IOMW9Mp99upMQ/xu2gWc34yawWdvLYyHmKQPnWlp5qylEfPBMFxhp9rBScSU4kkWOUveV8Q==',
     '12345678', 'C:\SAT\Arquivos', '102');
 
 /* 2: normal tax regime, activation code and SAT folder known but no AC

@@ -235,6 +235,44 @@ bool TInstalacao::EhAssinatura(const QString& texto, const QString& ultimaFalha)
            (ultimaFalha.isEmpty() || texto != ultimaFalha);
 }
 
+QString TInstalacao::ProblemaAssinatura(const QString& texto)
+{
+    const QString kit = app_settings::developmentKitSignature();
+    if (!kit.isEmpty() && texto == kit)
+        return QString();
+    constexpr int kCaracteres = 344;
+    constexpr int kBytes = 256;
+    qsizetype alheios = 0;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        const bool base64 = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+                            u == u'+' || u == u'/' || u == u'=';
+        if (!base64)
+            ++alheios;
+    }
+    if (alheios == 1) {
+        return QStringLiteral("tem 1 caractere que não pertence a uma assinatura (um espaço, uma tabulação, uma "
+                              "quebra de linha ou outro); apague-o ou peça a assinatura de novo.");
+    }
+    if (alheios > 1) {
+        return QStringLiteral("tem %1 caracteres que não pertencem a uma assinatura (espaços, tabulações, quebras de "
+                              "linha ou outros); apague-os ou peça a assinatura de novo.")
+            .arg(alheios);
+    }
+    if (texto.size() != kCaracteres) {
+        return QStringLiteral("tem %1 caracteres, e uma assinatura AC tem %2; confira se ela foi copiada inteira.")
+            .arg(texto.size())
+            .arg(kCaracteres);
+    }
+    const auto decodificada =
+        QByteArray::fromBase64Encoding(texto.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decodificada || decodificada.decoded.size() != kBytes)
+        return QStringLiteral("não é um texto base64 de %1 bytes, como a assinatura que o serviço de assinatura "
+                              "gera; peça a assinatura de novo.")
+            .arg(kBytes);
+    return QString();
+}
+
 QString TInstalacao::RotuloCampo(CampoObrigatorio campo)
 {
     switch (campo) {

@@ -67,6 +67,11 @@ public:
     // Whether the text can be a signature: not empty and none of the
     // system's own failure texts, nor the last failed request's.
     static bool EhAssinatura(const QString& texto, const QString& ultimaFalha);
+    // What keeps a stored signature from being one the device takes, as a
+    // clause for "A assinatura AC do emissor ...": empty when it is 344
+    // characters of base64 holding 256 bytes (an RSA-2048 signature) or the
+    // development kit's text of the settings.
+    static QString ProblemaAssinatura(const QString& texto);
     // The caption the value carries on its page.
     static QString RotuloCampo(CampoObrigatorio campo);
     // What a page shows beside an empty required value.

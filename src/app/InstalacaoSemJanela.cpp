@@ -442,8 +442,12 @@ private:
         for (const QString& linha : m_alteracoes)
             escreve(stdout, linha);
         escreve(stdout, textoContagens(i));
-        if (m_verificar)
+        if (m_verificar) {
+            // Not refused, as the window lets it be saved, but never passed over.
+            if (const QString assinatura = pendencias_instalacao::assinatura(i); !assinatura.isEmpty())
+                escreve(stdout, QStringLiteral("Atenção: ") + assinatura);
             return;
+        }
         escreve(stdout, QStringLiteral("Gravado: ") + m_gravados.join(QStringLiteral("; ")));
         // As the window's last page: what still keeps the register from issuing a coupon.
         escreve(stdout, pendencias_instalacao::linhas(i).join(QLatin1Char('\n')));

@@ -23,9 +23,17 @@ QStringList lista(const TInstalacao& instalacao)
         if (v.quantos > 0)
             faltam << QStringLiteral("Produtos incompletos: %1.").arg(TInstalacao::TextoContagem(v.quantos, v.falta));
     }
-    if (!TInstalacao::EhAssinatura(instalacao.ACSign, {}))
-        faltam << QStringLiteral("Falta a assinatura AC do emissor.");
+    if (const QString linha = assinatura(instalacao); !linha.isEmpty())
+        faltam << linha;
     return faltam;
+}
+
+QString assinatura(const TInstalacao& instalacao)
+{
+    if (!TInstalacao::EhAssinatura(instalacao.ACSign, {}))
+        return QStringLiteral("Falta a assinatura AC do emissor.");
+    const QString problema = TInstalacao::ProblemaAssinatura(instalacao.ACSign);
+    return problema.isEmpty() ? QString() : QStringLiteral("A assinatura AC do emissor %1").arg(problema);
 }
 
 QString textoTudoVerificado()

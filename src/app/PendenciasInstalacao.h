@@ -7,12 +7,17 @@ class TInstalacao;
 // What still keeps the workstation from issuing a coupon once the installation
 // is saved: no SAT library in the program's folder or one that fails its
 // check, products still incomplete (one line per product check, as last
-// counted), no AC signature. Finishing is still allowed; these lines only say
-// what is left, so that "done" is never claimed for a register that is not.
+// counted), no AC signature or one the device cannot take. Finishing is still
+// allowed; these lines only say what is left, so that "done" is never claimed
+// for a register that is not.
 namespace pendencias_instalacao {
 
 // One plain sentence per missing piece; empty when nothing is missing.
 QStringList lista(const TInstalacao& instalacao);
+
+// The list's line about the AC signature: missing, or what keeps it from
+// being one the device takes; empty when it is in order.
+QString assinatura(const TInstalacao& instalacao);
 
 // The line shown in place of the list when it is empty.
 QString textoTudoVerificado();

@@ -82,6 +82,11 @@ QString signatureServicePassword()
     return value(QStringLiteral("AssinaturaAC"), QStringLiteral("Password"), QStringLiteral("#Ferlup3817"));
 }
 
+QString developmentKitSignature()
+{
+    return value(QStringLiteral("AssinaturaAC"), QStringLiteral("DevelopmentKitSignature"), QString());
+}
+
 int requestTimeoutSeconds()
 {
     bool ok = false;

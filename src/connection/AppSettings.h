@@ -34,6 +34,9 @@ QString serverLookupPassword();
 QString signatureServiceUrl();
 QString signatureServiceUser();
 QString signatureServicePassword();
+// [AssinaturaAC] DevelopmentKitSignature: the fixed text a development kit or
+// emulator takes as the AC signature; empty (the default) accepts none.
+QString developmentKitSignature();
 // [Rede] TimeoutSeconds: how long a web request may wait for its answer.
 int requestTimeoutSeconds();
 // [Suporte] Usuario, Senha: the support account accepted wherever an

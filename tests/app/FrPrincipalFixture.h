@@ -40,6 +40,14 @@ public:
 
 // The main window started as main() starts it, on the demo database, with a
 // loopback signature service and files chosen by the test.
+// The signing service's answer in the tests: 344 characters of base64
+// holding 256 bytes, shaped as a real AC signature.
+inline constexpr char kAssinaturaDoServico[] =
+    "B2s6zb0IzSHQFHrllNLC0k4qYCfVFCA9FzroWYJl50tEDmO+UUoua9+CQ/GDxa2uoWvmaAuBJ/52R9/NOcBB/3z8S6PqcF49gG/J"
+    "jKLVroF/ZqxaxafpwvBZJSayJoD0c3tzMfAjzNRs5vK91hc65ASRE6bGee7TxTejwdLKJNhM3DEXH8sB8oo3uwn7cYsQLnF+Hpv9"
+    "X3Qws8U1CDUKwXqTLW8x3a8UXjwR77OUb0RxlSsQ7QJrb31Cn8ulstcX4KB8tP4wsYiqm95wjmqThKXKU7+52YSAHpzWSRAPSIN0"
+    "nVKnQu+fDOUJHkLvan7AfU1vE8WuBFiR/TwnWyBiAA==";
+
 class FrPrincipalFixture : public ::testing::Test
 {
 protected:
@@ -50,7 +58,7 @@ protected:
         folder.write(QStringLiteral("config.ini"), QStringLiteral("[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%1\r\n").arg(db.path()));
         folder.write(QStringLiteral("assistente.ini"),
                      QStringLiteral("[AssinaturaAC]\nBaseUrl=%1/AssinaturaAc\n[Rede]\nTimeoutSeconds=1\n").arg(server.url()));
-        server.respond(200, "application/json", R"({"retorno":"ASSINATURA GERADA PELO SERVICO"})");
+        server.respond(200, "application/json", QByteArray(R"({"retorno":")") + kAssinaturaDoServico + "\"}");
         setInternetProbe([] { return true; });
         ui::setFileDialogs(&files);
         ui::clearTerminationRequest();

@@ -218,7 +218,7 @@ TEST_F(FrPrincipalTest, AnotherIssuerBringsItsOwnSatDataAndItIsSavedToItsOwnRow)
     ASSERT_EQ(page(), 6);
     EXPECT_EQ(find<QLineEdit>("edtChaveAtivacao")->text(), QStringLiteral("87654321"));
     EXPECT_EQ(find<QLineEdit>("edtCaminhoSAT")->text(), QStringLiteral("C:\\SAT\\PaoDourado"));
-    EXPECT_EQ(find<QPlainTextEdit>("mmAssinaturaAC")->toPlainText(), QStringLiteral("ASSINATURA GERADA PELO SERVICO"));
+    EXPECT_EQ(find<QPlainTextEdit>("mmAssinaturaAC")->toPlainText(), QString::fromLatin1(kAssinaturaDoServico));
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.lastRequest().rawQuery, QByteArray("cnpj=27481390000115"));
     voltar();
@@ -240,7 +240,7 @@ TEST_F(FrPrincipalTest, AnotherIssuerBringsItsOwnSatDataAndItIsSavedToItsOwnRow)
     ASSERT_EQ(page(), 9);
     const DbRow row = storedFiscalRow(other, 2);
     ASSERT_EQ(row.size(), 4u);
-    EXPECT_EQ(row[0].toText(), QStringLiteral("ASSINATURA GERADA PELO SERVICO"));
+    EXPECT_EQ(row[0].toText(), QString::fromLatin1(kAssinaturaDoServico));
     EXPECT_EQ(row[1].toText(), QStringLiteral("87654321"));
     EXPECT_EQ(row[2].toText(), QStringLiteral("C:\\SAT\\PaoDourado"));
     EXPECT_EQ(storedFiscalRow(other, 1), firstRow);
@@ -391,6 +391,35 @@ TEST_F(FrPrincipalTest, TheLastPageListsWhatIsStillMissingOrThatEverythingWasChe
     EXPECT_EQ(pendencias(), QStringList{QStringLiteral("Tudo verificado: a biblioteca SAT, a assinatura AC e os "
                                                        "cadastros de produtos estão em ordem.")});
     EXPECT_TRUE(find<QLabel>("lblPendencias")->isVisible());
+}
+
+// Saving is not refused, but a signature the device would not take is never
+// reported as checked.
+TEST_F(FrPrincipalTest, TheLastPageSaysWhatIsWrongWithASignatureThatIsNoSignature)
+{
+    const auto pendencias = [this] { return find<QLabel>("lblPendencias")->text().split(QLatin1Char('\n')); };
+    const struct
+    {
+        QString assinatura;
+        QString linha;
+    } cases[] = {
+        {QStringLiteral("abc"), QStringLiteral("A assinatura AC do emissor tem 3 caracteres, e uma assinatura AC tem "
+                                               "344; confira se ela foi copiada inteira.")},
+        {QString(344, QLatin1Char('1')), QStringLiteral("A assinatura AC do emissor não é um texto base64 de 256 "
+                                                        "bytes, como a assinatura que o serviço de assinatura gera; "
+                                                        "peça a assinatura de novo.")},
+    };
+    start();
+    goToProductPage();
+    for (const auto& c : cases) {
+        while (page() > 6)
+            voltar();
+        find<QPlainTextEdit>("mmAssinaturaAC")->setPlainText(c.assinatura);
+        while (page() < 9)
+            avancar();
+        EXPECT_TRUE(pendencias().contains(c.linha)) << pendencias().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(pendencias().join(QLatin1Char('|')).contains(QStringLiteral("Tudo verificado")));
+    }
 }
 
 TEST_F(FrPrincipalTest, ARefusedSaveKeepsTheProductPageWithItsReason)

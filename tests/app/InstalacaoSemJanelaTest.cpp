@@ -179,7 +179,7 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersStoreWhatTheWindowStoresForTheS
     const DbRow row = storedFiscalRow(caixa.connection, 2);
     ASSERT_EQ(row.size(), 4u);
     EXPECT_EQ(row, storedFiscalRow(other, 2));
-    EXPECT_EQ(row[0].toText(), QStringLiteral("ASSINATURA GERADA PELO SERVICO"));
+    EXPECT_EQ(row[0].toText(), QString::fromLatin1(kAssinaturaDoServico));
     EXPECT_EQ(row[1].toText(), QStringLiteral("11223344"));
     QByteArray windowConfig = fileBytes(folder.file(QStringLiteral("config.ini")));
     windowConfig.replace(db.path().toUtf8(), caixa.db.path().toUtf8());
@@ -189,6 +189,24 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersStoreWhatTheWindowStoresForTheS
         EXPECT_FALSE(fileBytes(folder.file(n)).isEmpty()) << name;
         EXPECT_EQ(fileBytes(caixa.file(n)), fileBytes(folder.file(n))) << name;
     }
+}
+
+// A signature the device would refuse is saved, as the window saves it, but
+// the check and the summary say what is wrong with it instead of "in order".
+TEST_F(InstalacaoSemJanelaTest, ASignatureThatIsNoSignatureIsToldNotCalledInOrder)
+{
+    Caixa caixa(server.url());
+    caixa.responde(QStringLiteral("SAT"), QStringLiteral("ASSINATURA_AC"), QStringLiteral("abc"));
+    const QString linha = QStringLiteral("A assinatura AC do emissor tem 3 caracteres, e uma assinatura AC tem 344; "
+                                         "confira se ela foi copiada inteira.");
+    const Caixa::Saida verificacao = caixa.instala({QStringLiteral("--verificar")});
+    ASSERT_EQ(verificacao.code, 0) << verificacao.err.toStdString();
+    EXPECT_TRUE(verificacao.out.endsWith(QStringLiteral("\nAtenção: ") + linha + QLatin1Char('\n')))
+        << verificacao.out.toStdString();
+    const Caixa::Saida instalacao = caixa.instala();
+    ASSERT_EQ(instalacao.code, 0) << instalacao.err.toStdString();
+    EXPECT_TRUE(instalacao.out.endsWith(QLatin1Char('\n') + linha + QLatin1Char('\n'))) << instalacao.out.toStdString();
+    EXPECT_FALSE(instalacao.out.contains(QStringLiteral("Tudo verificado"))) << instalacao.out.toStdString();
 }
 
 // The fills the window leaves to the correction assistant: the conversions
@@ -404,7 +422,7 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        server.respond(200, "application/json", R"({"retorno":"ASSINATURA GERADA PELO SERVICO"})");
+        server.respond(200, "application/json", QByteArray(R"({"retorno":")") + kAssinaturaDoServico + "\"}");
         Caixa caixa(server.url());
         const Hold held = c.prepare ? c.prepare(caixa) : nullptr;
         const Caixa::Estado before = caixa.estado();

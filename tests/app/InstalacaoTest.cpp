@@ -221,3 +221,53 @@ TEST_F(InstalacaoTest, TheProductCountsRunWhileTheCursorIsBusyAndEndItAlsoWhenTh
 }
 
 } // namespace
+
+// Only a signature's shape can be checked here: 344 characters of base64
+// holding the 256 bytes of an RSA-2048 signature, or the development kit's
+// fixed text when the settings name it.
+TEST(AssinaturaAc, OnlyA256ByteBase64TextOrTheDevelopmentKitsTextIsInOrder)
+{
+    const TempAppFolder folder;
+    QByteArray bytes(256, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + 3);
+    const QString valida = QString::fromLatin1(bytes.toBase64());
+    ASSERT_EQ(valida.size(), 344);
+    QString comTabulacao = valida;
+    comTabulacao.insert(172, QLatin1Char('\t'));
+    const QString kit = QStringLiteral("SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT");
+    const QString alheio = QStringLiteral("caractere que não pertence a uma assinatura");
+    const QString alheios = QStringLiteral("caracteres que não pertencem a uma assinatura");
+    const QString curta = QStringLiteral("caracteres, e uma assinatura AC tem 344");
+    const QString base64 = QStringLiteral("não é um texto base64 de 256 bytes");
+    const struct
+    {
+        QString texto;
+        QString semKit; // what the problem says, empty when in order
+        QString comKit;
+    } cases[] = {
+        {valida, {}, {}},
+        {QStringLiteral("abc"), QStringLiteral("tem 3 ") + curta, QStringLiteral("tem 3 ") + curta},
+        {comTabulacao, QStringLiteral("tem 1 ") + alheio, QStringLiteral("tem 1 ") + alheio},
+        {valida + QStringLiteral("\r\n"), QStringLiteral("tem 2 ") + alheios, QStringLiteral("tem 2 ") + alheios},
+        {valida.left(343), QStringLiteral("tem 343 ") + curta, QStringLiteral("tem 343 ") + curta},
+        // The SP emulator's 344 ones: base64 letters, but 258 bytes.
+        {QString(344, QLatin1Char('1')), base64, base64},
+        {valida.left(340) + QStringLiteral("=AAA"), base64, base64},
+        {kit, QStringLiteral("tem 8 ") + alheios, {}},
+        {kit + QLatin1Char(' '), QStringLiteral("tem 9 ") + alheios, QStringLiteral("tem 9 ") + alheios},
+    };
+    for (const auto& c : cases) {
+        folder.write(QStringLiteral("assistente.ini"), QString());
+        const QString semKit = TInstalacao::ProblemaAssinatura(c.texto);
+        folder.write(QStringLiteral("assistente.ini"),
+                     QStringLiteral("[AssinaturaAC]\nDevelopmentKitSignature=%1\n").arg(kit));
+        const QString comKit = TInstalacao::ProblemaAssinatura(c.texto);
+        for (const auto& [achado, esperado] : {std::pair{semKit, c.semKit}, std::pair{comKit, c.comKit}}) {
+            if (esperado.isEmpty())
+                EXPECT_EQ(achado, QString()) << c.texto.toStdString();
+            else
+                EXPECT_TRUE(achado.startsWith(esperado)) << c.texto.toStdString() << " -> " << achado.toStdString();
+        }
+    }
+}
