@@ -10,7 +10,7 @@ TdmInstalacao::TdmInstalacao()
 {
     publish();
     cdsEmpresa.setCommandText(QStringLiteral(
-        "select codempresa, razaosocial, nomefantasia, cnpj, ie, assinaturaac, codativacao, camarqsat from empresa"
+        "select codempresa, razaosocial, nomefantasia, cnpj, ie, uf, assinaturaac, codativacao, camarqsat from empresa"
         " where codempresa = :codempresa"));
     cdsConfigFiscal.setCommandText(QStringLiteral(
         "select codempresa, assinaturasat, codativacaosat, pathsat, versaosat from config_fiscal"

@@ -5,6 +5,7 @@
 #include "app/DmInstalacao.h"
 #include "app/DmRestAtivacao.h"
 #include "business/GravaRegistros.h"
+#include "business/Relogio.h"
 #include "connection/AppSettings.h"
 #include "connection/ApplicationFolder.h"
 #include "data/DbError.h"
@@ -108,17 +109,24 @@ void TInstalacao::AbreDadosEmpresa(int vCod)
         Fantasia = empresa.text(QStringLiteral("NOMEFANTASIA"));
         CNPJ = empresa.text(QStringLiteral("CNPJ"));
         IE = empresa.text(QStringLiteral("IE"));
+        UF = empresa.text(QStringLiteral("UF"));
     } else {
         // The company vanished since the list was read.
         RazaoSocial.clear();
         Fantasia.clear();
         CNPJ.clear();
         IE.clear();
+        UF.clear();
         ACSign.clear();
         CaminhoArquivo.clear();
         CodAtivacao.clear();
     }
     AbreConfigFiscal();
+}
+
+emissao_cfe::Veredito TInstalacao::VereditoEmissao() const
+{
+    return emissao_cfe::verifica(UF, relogio::hoje());
 }
 
 void TInstalacao::AbreConfigFiscal()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BibliotecaSat.h"
+#include "business/EmissaoCfeUf.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,7 @@ public:
     QString Fantasia;
     QString CNPJ;
     QString IE;
+    QString UF;
     QString ACSign;
     QString ACOld;
     QString CodAtivacao;
@@ -50,6 +52,8 @@ public:
     // configuration, left open for editing until SalvaDados.
     void AbreDadosEmpresa(int vCod);
     void CalculaCadastrosIncompletos();
+    // What the issuer's state allows today: SAT, MF-e or neither.
+    emissao_cfe::Veredito VereditoEmissao() const;
 
     // The page checks. Each gives the required values left empty, in its
     // order (a value of blanks counts as filled); the SAT and printer checks

@@ -434,6 +434,7 @@ private:
         escreve(stdout, titulo);
         escreve(stdout, QStringLiteral("Emissor: %1 - %2 (CNPJ %3, IE %4)").arg(QString::number(i.CodEmpresa),
                                                                                    i.RazaoSocial, i.CNPJ, i.IE));
+        escreve(stdout, i.VereditoEmissao().linha);
         // The activation code unlocks the SAT device: deployment logs keep
         // this output, so it is never written out.
         escreve(stdout, QStringLiteral("Chave de ativação: informada (não exibida)\nPasta dos arquivos do SAT: "

@@ -1,6 +1,7 @@
 #include "FrPrincipalFixture.h"
 #include "StoredFiscalRow.h"
 #include "app/Instalacao.h"
+#include "business/Relogio.h"
 #include "connection/DmConexao.h"
 #include "support/ReadOnlyFolder.h"
 #include "ui/BusyRecorder.h"
@@ -120,6 +121,44 @@ TEST_F(FrPrincipalTest, AFullRunSavesTheIssuerAndTheWorkstationSettings)
     EXPECT_FALSE(ui::terminationRequested());
     avancar();
     EXPECT_TRUE(ui::terminationRequested());
+}
+
+// Said as soon as the issuer is chosen, and never blocking: the data may still
+// be recorded, to read an old device before deactivating it.
+TEST_F(FrPrincipalTest, UnderTheIssuerALineSaysWhatItsStateAllowsOnThatDay)
+{
+    const struct
+    {
+        const char* uf;
+        QDate dia;
+        QString linha;
+    } cases[] = {
+        {"SP", QDate(2026, 12, 18),
+         QStringLiteral("Emissor em SP: a emissão de CF-e pelo SAT é vedada desde 01/01/2026 (Portaria SRE 79/2024). "
+                        "Use NFC-e (modelo 65).")},
+        {"SP", QDate(2025, 12, 31),
+         QStringLiteral("Emissor em SP: o CF-e é emitido pelo SAT até 31/12/2025 (Portaria SRE 79/2024); depois, use "
+                        "NFC-e (modelo 65).")},
+        {"CE", QDate(2026, 12, 18), QStringLiteral("Emissor no CE: o CF-e é emitido pelo MF-e (Decreto 35.061/2022).")},
+        {"MG", QDate(2026, 12, 18),
+         QStringLiteral("Emissor em MG: o CF-e pelo SAT ou pelo MF-e não é usado neste estado; as vendas ao "
+                        "consumidor usam NFC-e (modelo 65).")},
+    };
+    start();
+    goToIssuerPage();
+    for (const auto& c : cases) {
+        const relogio::DataFixa dia(c.dia);
+        other.execute(QStringLiteral("UPDATE EMPRESA SET UF = ? WHERE CODEMPRESA = 1"),
+                      {DbValue(QString::fromLatin1(c.uf))});
+        chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+        EXPECT_EQ(find<QLabel>("lblRegraEmissao")->text(), c.linha) << c.uf;
+        EXPECT_TRUE(find<QLabel>("lblRegraEmissao")->isVisible()) << c.uf;
+    }
+    const relogio::DataFixa hoje(QDate(2026, 12, 18));
+    other.execute(QStringLiteral("UPDATE EMPRESA SET UF = 'SP' WHERE CODEMPRESA = 1"));
+    chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+    avancar();
+    EXPECT_EQ(page(), 6);
 }
 
 TEST_F(FrPrincipalTest, AnIssuerWithoutStateRegistrationCannotLeaveTheIssuerPage)

@@ -191,9 +191,10 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersStoreWhatTheWindowStoresForTheS
     }
 }
 
-// A signature the device would refuse is saved, as the window saves it, but
-// the check and the summary say what is wrong with it instead of "in order".
-TEST_F(InstalacaoSemJanelaTest, ASignatureThatIsNoSignatureIsToldNotCalledInOrder)
+// The issuer's state rule is said under the issuer. A signature the device
+// would refuse is saved, as the window saves it, but the check and the
+// summary say what is wrong with it instead of "in order".
+TEST_F(InstalacaoSemJanelaTest, TheCheckAndTheSummaryTellTheStatesRuleAndWhatIsWrongWithTheSignature)
 {
     Caixa caixa(server.url());
     caixa.responde(QStringLiteral("SAT"), QStringLiteral("ASSINATURA_AC"), QStringLiteral("abc"));
@@ -201,6 +202,10 @@ TEST_F(InstalacaoSemJanelaTest, ASignatureThatIsNoSignatureIsToldNotCalledInOrde
                                          "confira se ela foi copiada inteira.");
     const Caixa::Saida verificacao = caixa.instala({QStringLiteral("--verificar")});
     ASSERT_EQ(verificacao.code, 0) << verificacao.err.toStdString();
+    // The fixture's issuer is in São Paulo, and the program reads today's date.
+    EXPECT_TRUE(verificacao.out.contains(QStringLiteral("\nEmissor em SP: a emissão de CF-e pelo SAT é vedada desde "
+                                                        "01/01/2026 (Portaria SRE 79/2024). Use NFC-e (modelo 65).\n")))
+        << verificacao.out.toStdString();
     EXPECT_TRUE(verificacao.out.endsWith(QStringLiteral("\nAtenção: ") + linha + QLatin1Char('\n')))
         << verificacao.out.toStdString();
     const Caixa::Saida instalacao = caixa.instala();

@@ -1,5 +1,6 @@
 #include "app/DmInstalacao.h"
 #include "app/Instalacao.h"
+#include "business/Relogio.h"
 #include "connection/DmConexao.h"
 #include "StoredFiscalRow.h"
 #include "support/MessageRecorder.h"
@@ -218,6 +219,61 @@ TEST_F(InstalacaoTest, TheProductCountsRunWhileTheCursorIsBusyAndEndItAlsoWhenTh
     EXPECT_ANY_THROW(instalacao.CalculaCadastrosIncompletos());
     EXPECT_EQ(busy.guards, 2);
     EXPECT_EQ(busy.depth, 0);
+}
+
+// The issuer's state, as stored, decides what the assistant says, on the day
+// the clock gives: the day before and the day of São Paulo's cut-off included.
+TEST_F(InstalacaoTest, TheIssuersStateAndTheDateDecideWhetherSatOrMfeIssuesCoupons)
+{
+    using emissao_cfe::Dispositivo;
+    using emissao_cfe::Situacao;
+    const QString vedadoSp = QStringLiteral("Emissor em SP: a emissão de CF-e pelo SAT é vedada desde 01/01/2026 "
+                                            "(Portaria SRE 79/2024). Use NFC-e (modelo 65).");
+    const struct
+    {
+        const char* uf; // NULL: no state stored
+        QDate dia;
+        Situacao situacao;
+        Dispositivo dispositivo;
+        QString linha; // checked when given
+    } cases[] = {
+        {"SP", QDate(2025, 12, 31), Situacao::Permitida, Dispositivo::SAT,
+         QStringLiteral("Emissor em SP: o CF-e é emitido pelo SAT até 31/12/2025 (Portaria SRE 79/2024); depois, use "
+                        "NFC-e (modelo 65).")},
+        {"SP", QDate(2026, 1, 1), Situacao::Encerrada, Dispositivo::SAT, vedadoSp},
+        {"SP", QDate(2026, 12, 18), Situacao::Encerrada, Dispositivo::SAT, vedadoSp},
+        {"sp", QDate(2026, 12, 18), Situacao::Encerrada, Dispositivo::SAT, vedadoSp},
+        {"CE", QDate(2025, 12, 31), Situacao::Permitida, Dispositivo::MFe, {}},
+        {"CE", QDate(2026, 12, 18), Situacao::Permitida, Dispositivo::MFe,
+         QStringLiteral("Emissor no CE: o CF-e é emitido pelo MF-e (Decreto 35.061/2022).")},
+        {"MG", QDate(2025, 12, 31), Situacao::NaoSeAplica, Dispositivo::Nenhum,
+         QStringLiteral("Emissor em MG: o CF-e pelo SAT ou pelo MF-e não é usado neste estado; as vendas ao "
+                        "consumidor usam NFC-e (modelo 65).")},
+        {"BA", QDate(2026, 12, 18), Situacao::NaoSeAplica, Dispositivo::Nenhum, {}},
+        {nullptr, QDate(2026, 12, 18), Situacao::UfVazia, Dispositivo::Nenhum,
+         QStringLiteral("O emissor não tem estado (UF) no cadastro da empresa: não se sabe se o CF-e pelo SAT ou pelo "
+                        "MF-e vale para ele.")},
+        {"  ", QDate(2026, 12, 18), Situacao::UfVazia, Dispositivo::Nenhum, {}},
+        {"XX", QDate(2026, 12, 18), Situacao::UfDesconhecida, Dispositivo::Nenhum,
+         QStringLiteral("O estado do emissor, \"XX\", não é uma UF brasileira: não se sabe se o CF-e pelo SAT ou pelo "
+                        "MF-e vale para ele.")},
+    };
+    for (const auto& c : cases) {
+        const relogio::DataFixa dia(c.dia);
+        other.execute(QStringLiteral("UPDATE EMPRESA SET UF = ? WHERE CODEMPRESA = 1"),
+                      {c.uf ? DbValue(QString::fromLatin1(c.uf)) : DbValue()});
+        instalacao.AbreDadosEmpresa(1);
+        const emissao_cfe::Veredito v = instalacao.VereditoEmissao();
+        const std::string caso = std::string(c.uf ? c.uf : "(nula)") + " " + c.dia.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(v.situacao, c.situacao) << caso;
+        EXPECT_EQ(v.dispositivo, c.dispositivo) << caso;
+        EXPECT_EQ(v.permite(), c.situacao == Situacao::Permitida) << caso;
+        // What to do instead comes exactly when the device is not the way.
+        EXPECT_EQ(v.orientacao.isEmpty(), v.permite()) << caso;
+        if (!c.linha.isEmpty())
+            EXPECT_EQ(v.linha, c.linha) << caso;
+    }
+    EXPECT_EQ(relogio::hoje(), QDate::currentDate());
 }
 
 } // namespace

@@ -287,9 +287,9 @@ void TfrPrincipal::LimpaEdits()
                             m_pages.edtModImpressora, m_pages.edtCaminhoImpressora})
         edit->clear();
     m_pages.mmAssinaturaAC->clear();
-    for (QLabel* label : {m_pages.lblFantasia, m_pages.lblCNPJ, m_pages.lblIE, m_pages.lblCorrigeUnidade,
-                          m_pages.lblCorrigeNCM, m_pages.lblCorrigeCFOP, m_pages.lblCorrigeICMS,
-                          m_pages.lblCorrigeMensagem})
+    for (QLabel* label : {m_pages.lblFantasia, m_pages.lblCNPJ, m_pages.lblIE, m_pages.lblRegraEmissao,
+                          m_pages.lblCorrigeUnidade, m_pages.lblCorrigeNCM, m_pages.lblCorrigeCFOP,
+                          m_pages.lblCorrigeICMS, m_pages.lblCorrigeMensagem})
         label->clear();
 }
 
@@ -298,7 +298,7 @@ void TfrPrincipal::escolheEmissor(int row)
     m_pages.listaRazaoSocial->hide();
     const int codigo = oInstalacao->ListaCodEmpresa.at(row).toInt();
     // Emptied first: an issuer that fails to load leaves page 5 refusing to go on.
-    for (QLabel* label : {m_pages.lblFantasia, m_pages.lblCNPJ, m_pages.lblIE})
+    for (QLabel* label : {m_pages.lblFantasia, m_pages.lblCNPJ, m_pages.lblIE, m_pages.lblRegraEmissao})
         label->clear();
     if (m_emissor != codigo) {
         // The SAT data belongs to one company: kept across a change of issuer it
@@ -317,6 +317,9 @@ void TfrPrincipal::escolheEmissor(int row)
     m_pages.lblFantasia->setText(oInstalacao->Fantasia);
     m_pages.lblCNPJ->setText(oInstalacao->CNPJ);
     m_pages.lblIE->setText(oInstalacao->IE);
+    // Said, not enforced: a technician may still record the data, to read an
+    // old device before deactivating it.
+    m_pages.lblRegraEmissao->setText(oInstalacao->VereditoEmissao().linha);
     hideWhenFilled(m_pages.alrtCNPJ, oInstalacao->CNPJ);
     hideWhenFilled(m_pages.alrtIE, oInstalacao->IE);
     m_pages.edtCaminhoImpressora->setText(oInstalacao->CaminhoImpressora);

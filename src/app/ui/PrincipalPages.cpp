@@ -138,7 +138,11 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::IE), panel), 3, 0);
     g->addWidget(p.lblIE, 3, 1);
     g->addWidget(p.alrtIE, 3, 2);
-    g->setRowStretch(4, 1);
+    p.lblRegraEmissao = named(new QLabel(panel), "lblRegraEmissao");
+    p.lblRegraEmissao->setWordWrap(true);
+    p.lblRegraEmissao->setTextFormat(Qt::PlainText);
+    g->addWidget(p.lblRegraEmissao, 4, 0, 1, 3);
+    g->setRowStretch(5, 1);
 
     // Page 6: the SAT data.
     g = dataPage(p.stack, QStringLiteral("Dados do SAT"), "pgDadosSat");

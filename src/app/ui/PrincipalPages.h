@@ -28,6 +28,7 @@ struct PrincipalPages
     QLabel* lblFantasia = nullptr;
     QLabel* lblCNPJ = nullptr;
     QLabel* lblIE = nullptr;
+    QLabel* lblRegraEmissao = nullptr;  // what the issuer's state allows: SAT, MF-e or NFC-e
     QLabel* alrtRazaoSocial = nullptr;
     QLabel* alrtCNPJ = nullptr;
     QLabel* alrtIE = nullptr;
