@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using FrPrincipalTest = FrPrincipalFixture;
@@ -458,6 +460,80 @@ TEST_F(FrPrincipalTest, TheLastPageSaysWhatIsWrongWithASignatureThatIsNoSignatur
             avancar();
         EXPECT_TRUE(pendencias().contains(c.linha)) << pendencias().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(pendencias().join(QLatin1Char('|')).contains(QStringLiteral("Tudo verificado")));
+    }
+}
+
+// The Part's "Instalação Completa!" only when nothing is missing and the
+// issuer's state lets its device issue coupons on that day.
+TEST_F(FrPrincipalTest, TheLastPageCallsTheInstallationCompleteOnlyWhenTheRegisterIsReady)
+{
+    const auto texto = [this](const char* name) { return find<QLabel>(name)->text(); };
+    const QString completa = QStringLiteral("Instalação Completa!");
+    const QString naoPronta = QStringLiteral("Instalação gravada, mas o caixa ainda não está pronto");
+    const QString pronta = QStringLiteral("Agora voce pode encerrar este assistente de instalação e emitir cupons "
+                                          "fiscais a partir do seu aplicativo de vendas.");
+    std::optional<relogio::DataFixa> dia;
+    dia.emplace(QDate(2025, 12, 31));
+    start();
+    goToProductPage();
+    avancar();
+    ASSERT_EQ(page(), 9);
+    // No SAT library yet, in a state that still allows the device.
+    EXPECT_EQ(texto("lblConcluido"), naoPronta);
+    EXPECT_EQ(texto("lblConcluidoTexto"), QStringLiteral("Os dados foram gravados. Antes de emitir cupons fiscais, "
+                                                         "resolva o que está listado acima e volte a este assistente "
+                                                         "para conferir."));
+
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QStringLiteral("sat32.dll")),
+                            folder.file(QStringLiteral("dllsat.dll"))));
+    other.execute(QStringLiteral("UPDATE PRODUTO SET UNIDADE = 'UN', NCM = '22021000', CFOPSAT = '5102', "
+                                 "TRIB_ICMS_SAT = '102'"));
+    const struct
+    {
+        const char* uf;
+        QDate dia;
+        QString titulo;
+        QString veredito;
+        QString texto;
+    } cases[] = {
+        {"SP", QDate(2025, 12, 31), completa,
+         QStringLiteral("Emissor em SP: o CF-e é emitido pelo SAT até 31/12/2025 (Portaria SRE 79/2024); depois, use "
+                        "NFC-e (modelo 65)."),
+         pronta},
+        {"SP", QDate(2026, 12, 18), naoPronta,
+         QStringLiteral("Emissor em SP: a emissão de CF-e pelo SAT é vedada desde 01/01/2026 (Portaria SRE 79/2024). "
+                        "Use NFC-e (modelo 65).\nEste caixa não pode emitir cupons fiscais pelo SAT: emita NFC-e "
+                        "(modelo 65) ou NF-e. Deixe que os cupons ainda guardados no SAT sejam transmitidos à SEFAZ, "
+                        "desative o equipamento no site da SEFAZ-SP e guarde os arquivos XML dos cupons."),
+         QStringLiteral("Os dados foram gravados, mas este caixa não pode emitir cupons fiscais pelo SAT: siga a "
+                        "orientação acima.")},
+        {"CE", QDate(2026, 12, 18), completa, QStringLiteral("Emissor no CE: o CF-e é emitido pelo MF-e (Decreto "
+                                                             "35.061/2022)."),
+         pronta},
+        {"MG", QDate(2026, 12, 18), naoPronta,
+         QStringLiteral("Emissor em MG: o CF-e pelo SAT ou pelo MF-e não é usado neste estado; as vendas ao "
+                        "consumidor usam NFC-e (modelo 65).\nEste caixa não emite cupons fiscais pelo SAT nem pelo "
+                        "MF-e no estado do emissor: use NFC-e (modelo 65)."),
+         QStringLiteral("Os dados foram gravados, mas este caixa não emite cupons fiscais pelo SAT nem pelo MF-e no "
+                        "estado do emissor: siga a orientação acima.")},
+    };
+    for (const auto& c : cases) {
+        dia.reset();
+        dia.emplace(c.dia);
+        other.execute(QStringLiteral("UPDATE EMPRESA SET UF = ? WHERE CODEMPRESA = 1"),
+                      {DbValue(QString::fromLatin1(c.uf))});
+        // The state is read when the issuer is chosen.
+        while (page() > 5)
+            voltar();
+        chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+        while (page() < 9)
+            avancar();
+        EXPECT_EQ(find<QLabel>("lblPendencias")->text(),
+                  QStringLiteral("Tudo verificado: a biblioteca SAT, a assinatura AC e os cadastros de produtos estão "
+                                 "em ordem."));
+        EXPECT_EQ(texto("lblConcluido"), c.titulo) << c.uf;
+        EXPECT_EQ(texto("lblVeredito"), c.veredito) << c.uf;
+        EXPECT_EQ(texto("lblConcluidoTexto"), c.texto) << c.uf;
     }
 }
 

@@ -463,6 +463,32 @@ void TfrPrincipal::AjustaTelaCorrecaoProduto()
     }
 }
 
+namespace {
+
+// The last page's text when the register is not ready: what keeps it so.
+QString textoNaoPronto(const emissao_cfe::Veredito& veredito)
+{
+    switch (veredito.situacao) {
+    case emissao_cfe::Situacao::Permitida:
+        break;
+    case emissao_cfe::Situacao::Encerrada:
+        return QStringLiteral("Os dados foram gravados, mas este caixa não pode emitir cupons fiscais pelo %1: siga a "
+                              "orientação acima.")
+            .arg(emissao_cfe::nome(veredito.dispositivo));
+    case emissao_cfe::Situacao::NaoSeAplica:
+        return QStringLiteral("Os dados foram gravados, mas este caixa não emite cupons fiscais pelo SAT nem pelo MF-e "
+                              "no estado do emissor: siga a orientação acima.");
+    case emissao_cfe::Situacao::UfVazia:
+    case emissao_cfe::Situacao::UfDesconhecida:
+        return QStringLiteral("Os dados foram gravados, mas não se sabe se este caixa pode emitir cupons fiscais: siga "
+                              "a orientação acima.");
+    }
+    return QStringLiteral("Os dados foram gravados. Antes de emitir cupons fiscais, resolva o que está listado acima e "
+                          "volte a este assistente para conferir.");
+}
+
+} // namespace
+
 void TfrPrincipal::mostraPendencias()
 {
     oInstalacao->CalculaCadastrosIncompletos();
@@ -470,6 +496,20 @@ void TfrPrincipal::mostraPendencias()
     paint(m_pages.lblPendencias,
           faltam.isEmpty() ? pendencias_instalacao::textoTudoVerificado() : faltam.join(QLatin1Char('\n')),
           faltam.isEmpty() ? kGreen : kRed);
+    const emissao_cfe::Veredito veredito = oInstalacao->VereditoEmissao();
+    paint(m_pages.lblVeredito,
+          veredito.orientacao.isEmpty() ? veredito.linha : veredito.linha + QLatin1Char('\n') + veredito.orientacao,
+          veredito.permite() ? kGreen : kRed);
+    // "Complete" under a missing piece, or where the law no longer lets the
+    // device issue coupons, would be a failure reported as success.
+    if (faltam.isEmpty() && veredito.permite()) {
+        m_pages.lblConcluido->setText(QStringLiteral("Instalação Completa!"));
+        m_pages.lblConcluidoTexto->setText(QStringLiteral("Agora voce pode encerrar este assistente de instalação e "
+                                                          "emitir cupons fiscais a partir do seu aplicativo de vendas."));
+    } else {
+        m_pages.lblConcluido->setText(QStringLiteral("Instalação gravada, mas o caixa ainda não está pronto"));
+        m_pages.lblConcluidoTexto->setText(textoNaoPronto(veredito));
+    }
 }
 
 void TfrPrincipal::abreCorrecaoProdutos()

@@ -254,15 +254,18 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     p.lblPendencias->setWordWrap(true);
     p.lblPendencias->setTextFormat(Qt::PlainText);
     doneLayout->addWidget(p.lblPendencias);
+    p.lblVeredito = named(new QLabel(done), "lblVeredito");
+    p.lblVeredito->setWordWrap(true);
+    p.lblVeredito->setTextFormat(Qt::PlainText);
+    doneLayout->addWidget(p.lblVeredito);
     doneLayout->addSpacing(16);
-    auto* doneTitle = new QLabel(QStringLiteral("Instalação Completa!"), done);
-    doneTitle->setProperty("role", QStringLiteral("heading"));
-    auto* doneText = new QLabel(QStringLiteral("Agora voce pode encerrar este assistente de instalação e emitir cupons "
-                                               "fiscais a partir do seu aplicativo de vendas."),
-                                done);
-    doneText->setWordWrap(true);
-    doneLayout->addWidget(doneTitle);
-    doneLayout->addWidget(doneText);
+    // The texts come on arrival, once what is missing is known.
+    p.lblConcluido = named(new QLabel(done), "lblConcluido");
+    p.lblConcluido->setProperty("role", QStringLiteral("heading"));
+    p.lblConcluidoTexto = named(new QLabel(done), "lblConcluidoTexto");
+    p.lblConcluidoTexto->setWordWrap(true);
+    doneLayout->addWidget(p.lblConcluido);
+    doneLayout->addWidget(p.lblConcluidoTexto);
     doneLayout->addStretch(1);
     p.stack->addWidget(done);
 

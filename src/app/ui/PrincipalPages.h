@@ -62,6 +62,9 @@ struct PrincipalPages
     ui::GradientButton* btnCorrecaoProdutos = nullptr;
     // page 9
     QLabel* lblPendencias = nullptr;  // what still keeps the register from issuing a coupon
+    QLabel* lblVeredito = nullptr;    // what the issuer's state allows, and what to do instead
+    QLabel* lblConcluido = nullptr;   // the headline: complete only when nothing keeps it from being so
+    QLabel* lblConcluidoTexto = nullptr;
 };
 
 // Builds the top band, the pages, the two navigation buttons and their layout
