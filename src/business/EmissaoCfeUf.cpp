@@ -62,7 +62,7 @@ QString nome(Dispositivo dispositivo)
 Veredito verifica(const QString& ufCadastrada, const QDate& dia)
 {
     const QString uf = ufCadastrada.trimmed().toUpper();
-    Veredito v{Situacao::NaoSeAplica, Dispositivo::Nenhum, uf, {}, {}};
+    Veredito v{Situacao::NaoSeAplica, Dispositivo::Nenhum, {}, {}};
     if (uf.isEmpty()) {
         v.situacao = Situacao::UfVazia;
         v.linha = QStringLiteral("O emissor não tem estado (UF) no cadastro da empresa: não se sabe se o CF-e pelo SAT "

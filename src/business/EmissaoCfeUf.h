@@ -37,7 +37,6 @@ struct Veredito
 {
     Situacao situacao;
     Dispositivo dispositivo; // the state's device, also when its use ended
-    QString uf;              // as stored, blanks removed, in capitals
     // One sentence saying what applies, for the line under the issuer.
     QString linha;
     // What to do instead; empty when the device is allowed.

@@ -186,9 +186,6 @@ class Grammar:
         from sqlfluff.core import FluffConfig, Linter
         self.linter = Linter(config=FluffConfig(overrides={"dialect": "tsql"}))
 
-    def parsed(self, statement):
-        return self.linter.parse_string(bridge(statement.text))
-
     def parse(self, statement):
         """The statement's parse tree."""
         return self.tree(bridge(statement.text))
