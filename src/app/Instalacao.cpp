@@ -129,6 +129,11 @@ emissao_cfe::Veredito TInstalacao::VereditoEmissao() const
     return emissao_cfe::verifica(UF, relogio::hoje());
 }
 
+QString TInstalacao::NomeDispositivo() const
+{
+    return emissao_cfe::nomeDoDispositivo(UF);
+}
+
 void TInstalacao::AbreConfigFiscal()
 {
     const CachedDataSet& empresa = dmInstalacao->cdsEmpresa;

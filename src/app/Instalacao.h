@@ -54,6 +54,9 @@ public:
     void CalculaCadastrosIncompletos();
     // What the issuer's state allows today: SAT, MF-e or neither.
     emissao_cfe::Veredito VereditoEmissao() const;
+    // "SAT", or "MF-e" for an issuer in a state that uses it: what the texts
+    // call the device.
+    QString NomeDispositivo() const;
 
     // The page checks. Each gives the required values left empty, in its
     // order (a value of blanks counts as filled); the SAT and printer checks

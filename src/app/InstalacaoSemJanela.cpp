@@ -165,14 +165,18 @@ public:
     {
         try {
             valida();
+            // Where the law does not let the device issue coupons today, a
+            // deployment must not read the run as a register ready to sell.
+            const Saida saida = m_instalacao.VereditoEmissao().permite() ? Concluida : EmissaoNaoPermitida;
             if (m_verificar) {
                 resumo(QStringLiteral("Verificação concluída: as respostas e o banco de dados estão em ordem. "
                                       "Nada foi gravado."));
-                return Concluida;
+                return saida;
             }
             grava();
-            resumo(QStringLiteral("Instalação concluída."));
-            return Concluida;
+            resumo(saida == Concluida ? QStringLiteral("Instalação concluída.")
+                                      : QStringLiteral("Instalação gravada, mas o caixa ainda não está pronto."));
+            return saida;
         } catch (const Interrompe& i) {
             relataGravacao();
             return i.saida;
@@ -207,8 +211,9 @@ private:
         if (!m_respostas.biblioteca.isEmpty()) {
             const biblioteca_sat::Verificacao fonte = TInstalacao::VerificaDllSat(m_respostas.biblioteca);
             if (!fonte.aprovada())
-                aponta(BibliotecaRecusada, QStringLiteral("A biblioteca SAT %1 foi recusada:\n%2")
-                                               .arg(m_respostas.biblioteca, fonte.problemas.join(QLatin1Char('\n'))));
+                aponta(BibliotecaRecusada, QStringLiteral("A biblioteca %1 %2 foi recusada:\n%3")
+                                               .arg(m_instalacao.NomeDispositivo(), m_respostas.biblioteca,
+                                                    fonte.problemas.join(QLatin1Char('\n'))));
         }
         const TConfigCaixa config;
         for (const QString& arquivo : {TInstalacao::CaminhoDllSat(), config.filePath(TConfig::CfgConfig),
@@ -318,7 +323,8 @@ private:
     void grava()
     {
         m_gravando = true;
-        m_pendentes = {QStringLiteral("biblioteca SAT (%1)").arg(TInstalacao::CaminhoDllSat())};
+        m_pendentes = {
+            QStringLiteral("biblioteca %1 (%2)").arg(m_instalacao.NomeDispositivo(), TInstalacao::CaminhoDllSat())};
         if (temPreenchimentos())
             m_pendentes << QStringLiteral("preenchimentos dos produtos");
         m_pendentes << QStringLiteral("config.ini") << QStringLiteral("ConfigCAIXA.ini")
@@ -355,8 +361,8 @@ private:
         feito();
         feito();
         if (!salvo)
-            interrompe(GravacaoFalhou, QStringLiteral("Os dados do SAT não foram gravados no banco de dados: ") +
-                                           m_instalacao.MotivoFalha);
+            interrompe(GravacaoFalhou, QStringLiteral("Os dados do %1 não foram gravados no banco de dados: %2")
+                                           .arg(m_instalacao.NomeDispositivo(), m_instalacao.MotivoFalha));
         feito();
     }
 
@@ -434,12 +440,16 @@ private:
         escreve(stdout, titulo);
         escreve(stdout, QStringLiteral("Emissor: %1 - %2 (CNPJ %3, IE %4)").arg(QString::number(i.CodEmpresa),
                                                                                    i.RazaoSocial, i.CNPJ, i.IE));
-        escreve(stdout, i.VereditoEmissao().linha);
+        const emissao_cfe::Veredito veredito = i.VereditoEmissao();
+        escreve(stdout, veredito.linha);
+        if (!veredito.orientacao.isEmpty())
+            escreve(stdout, veredito.orientacao);
         // The activation code unlocks the SAT device: deployment logs keep
         // this output, so it is never written out.
-        escreve(stdout, QStringLiteral("Chave de ativação: informada (não exibida)\nPasta dos arquivos do SAT: "
-                                       "%1\nModelo da impressora: %2\nCaminho da impressora: %3\nBiblioteca SAT: %4")
-                            .arg(i.CaminhoArquivo, i.ModeloImpressora, i.CaminhoImpressora, m_respostas.biblioteca));
+        escreve(stdout, QStringLiteral("Chave de ativação: informada (não exibida)\nPasta dos arquivos do %1: "
+                                       "%2\nModelo da impressora: %3\nCaminho da impressora: %4\nBiblioteca %1: %5")
+                            .arg(i.NomeDispositivo(), i.CaminhoArquivo, i.ModeloImpressora, i.CaminhoImpressora,
+                                 m_respostas.biblioteca));
         for (const QString& linha : m_alteracoes)
             escreve(stdout, linha);
         escreve(stdout, textoContagens(i));
@@ -601,7 +611,10 @@ QString ajuda()
         "  7  biblioteca SAT recusada\n"
         "  8  não foi possível gravar os arquivos ou o banco de dados (o resumo diz o que foi e o que não foi\n"
         "     gravado)\n"
-        "  9  a pasta da suíte não foi informada (programa instalado), não existe ou não aceita gravação");
+        "  9  a pasta da suíte não foi informada (programa instalado), não existe ou não aceita gravação\n"
+        "  10 instalação gravada (ou verificação sem problemas), mas o estado (UF) do emissor não permite emitir\n"
+        "     CF-e pelo SAT nem pelo MF-e na data de hoje, ou não está cadastrado: o resumo diz o que vale e o que\n"
+        "     fazer (em SP, por exemplo, a emissão pelo SAT é vedada desde 01/01/2026)");
 }
 
 } // namespace instalacao_sem_janela

@@ -20,6 +20,7 @@ enum Saida {
     BibliotecaRecusada = 7,    // the SAT library fails its check
     GravacaoFalhou = 8,        // a file or the database refused a write
     PastaInutilizavel = 9,     // the suite's folder is not named, missing or refuses new files
+    EmissaoNaoPermitida = 10,  // saved (or checked), but the issuer's state does not let SAT or MF-e issue CF-e today
 };
 
 // Whether the arguments (without the program's name) ask for a run without

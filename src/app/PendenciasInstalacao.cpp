@@ -9,15 +9,16 @@ namespace pendencias_instalacao {
 QStringList lista(const TInstalacao& instalacao)
 {
     QStringList faltam;
+    const QString dispositivo = instalacao.NomeDispositivo();
     const QString dll = TInstalacao::CaminhoDllSat();
     if (!QFileInfo(dll).isFile()) {
-        faltam << QStringLiteral("Falta a biblioteca SAT: não há dllsat.dll na pasta do programa (%1).")
-                      .arg(QFileInfo(dll).absolutePath());
+        faltam << QStringLiteral("Falta a biblioteca %1: não há dllsat.dll na pasta do programa (%2).")
+                      .arg(dispositivo, QFileInfo(dll).absolutePath());
     } else {
         const biblioteca_sat::Verificacao verificacao = TInstalacao::VerificaDllSat(dll);
         if (!verificacao.aprovada())
-            faltam << QStringLiteral("A biblioteca SAT instalada (%1) não passa na verificação: %2")
-                          .arg(dll, verificacao.problemas.join(QLatin1Char(' ')));
+            faltam << QStringLiteral("A biblioteca %1 instalada (%2) não passa na verificação: %3")
+                          .arg(dispositivo, dll, verificacao.problemas.join(QLatin1Char(' ')));
     }
     for (const TInstalacao::VerificacaoProduto& v : instalacao.VerificacoesProdutos()) {
         if (v.quantos > 0)
@@ -36,16 +37,17 @@ QString assinatura(const TInstalacao& instalacao)
     return problema.isEmpty() ? QString() : QStringLiteral("A assinatura AC do emissor %1").arg(problema);
 }
 
-QString textoTudoVerificado()
+QString textoTudoVerificado(const TInstalacao& instalacao)
 {
-    return QStringLiteral("Tudo verificado: a biblioteca SAT, a assinatura AC e os cadastros de produtos estão em "
-                          "ordem.");
+    return QStringLiteral("Tudo verificado: a biblioteca %1, a assinatura AC e os cadastros de produtos estão em "
+                          "ordem.")
+        .arg(instalacao.NomeDispositivo());
 }
 
 QStringList linhas(const TInstalacao& instalacao)
 {
     const QStringList faltam = lista(instalacao);
-    return faltam.isEmpty() ? QStringList{textoTudoVerificado()} : faltam;
+    return faltam.isEmpty() ? QStringList{textoTudoVerificado(instalacao)} : faltam;
 }
 
 } // namespace pendencias_instalacao

@@ -5,7 +5,7 @@
 class TInstalacao;
 
 // What still keeps the workstation from issuing a coupon once the installation
-// is saved: no SAT library in the program's folder or one that fails its
+// is saved: no SAT (or MF-e) library in the program's folder or one that fails its
 // check, products still incomplete (one line per product check, as last
 // counted), no AC signature or one the device cannot take. Finishing is still
 // allowed; these lines only say what is left, so that "done" is never claimed
@@ -20,7 +20,7 @@ QStringList lista(const TInstalacao& instalacao);
 QString assinatura(const TInstalacao& instalacao);
 
 // The line shown in place of the list when it is empty.
-QString textoTudoVerificado();
+QString textoTudoVerificado(const TInstalacao& instalacao);
 
 // The list, or the one line saying everything was checked.
 QStringList linhas(const TInstalacao& instalacao);

@@ -59,6 +59,16 @@ QString nome(Dispositivo dispositivo)
     return QString();
 }
 
+QString nomeDoDispositivo(const QString& uf)
+{
+    const QString sigla = uf.trimmed().toUpper();
+    for (const Regra& regra : tabela()) {
+        if (regra.uf == sigla && regra.dispositivo == Dispositivo::MFe)
+            return nome(Dispositivo::MFe);
+    }
+    return nome(Dispositivo::SAT);
+}
+
 Veredito verifica(const QString& ufCadastrada, const QDate& dia)
 {
     const QString uf = ufCadastrada.trimmed().toUpper();

@@ -51,4 +51,9 @@ Veredito verifica(const QString& uf, const QDate& dia);
 // "SAT" or "MF-e": the name the texts give the device.
 QString nome(Dispositivo dispositivo);
 
+// The device the texts name for an issuer in `uf`: MF-e where the state's
+// table row says so, SAT everywhere else (the program's own device), whatever
+// the date.
+QString nomeDoDispositivo(const QString& uf);
+
 } // namespace emissao_cfe

@@ -526,11 +526,33 @@ TEST_F(FrPrincipalTest, TheLastPageCallsTheInstallationCompleteOnlyWhenTheRegist
         while (page() > 5)
             voltar();
         chooseRow("edtRazaoSocial", "listaRazaoSocial", 0);
+        // Ceará's device is the MF-e, and the texts that name it say so.
+        const bool mfe = QLatin1String(c.uf) == QLatin1String("CE");
+        const QString dispositivo = mfe ? QStringLiteral("MF-e") : QStringLiteral("SAT");
+        avancar();
+        ASSERT_EQ(page(), 6);
+        QStringList titulos;
+        for (const QLabel* label : find<QWidget>("pgDadosSat")->findChildren<QLabel*>()) {
+            if (label->property("role").toString() == QLatin1String("heading"))
+                titulos << label->text();
+        }
+        EXPECT_EQ(titulos, QStringList{QStringLiteral("Dados do ") + dispositivo}) << c.uf;
+        avancar();
+        auto* adicionar = find<ui::GradientButton>("btnAdicionarDll");
+        EXPECT_EQ(adicionar->text(), QStringLiteral("Adicionar dll ") + dispositivo) << c.uf;
+        files.answer.clear();
+        click(adicionar);
+        EXPECT_EQ(files.lastFilter, mfe ? QStringLiteral("Biblioteca do MF-e (MFE.dll, libmfe.so)|MFE.dll;libmfe.so|"
+                                                         "Dinamic Link Library(DLL)|*.dll")
+                                        : QStringLiteral("Dinamic Link Library(DLL)|*.dll"))
+            << c.uf;
         while (page() < 9)
             avancar();
         EXPECT_EQ(find<QLabel>("lblPendencias")->text(),
-                  QStringLiteral("Tudo verificado: a biblioteca SAT, a assinatura AC e os cadastros de produtos estão "
-                                 "em ordem."));
+                  QStringLiteral("Tudo verificado: a biblioteca %1, a assinatura AC e os cadastros de produtos estão "
+                                 "em ordem.")
+                      .arg(dispositivo))
+            << c.uf;
         EXPECT_EQ(texto("lblConcluido"), c.titulo) << c.uf;
         EXPECT_EQ(texto("lblVeredito"), c.veredito) << c.uf;
         EXPECT_EQ(texto("lblConcluidoTexto"), c.texto) << c.uf;

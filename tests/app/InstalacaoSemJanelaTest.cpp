@@ -1,5 +1,7 @@
 #include "FrPrincipalFixture.h"
 #include "StoredFiscalRow.h"
+#include "app/InstalacaoSemJanela.h"
+#include "business/Relogio.h"
 #include "connection/IniFile.h"
 #include "support/ReadOnlyFolder.h"
 
@@ -40,14 +42,18 @@ QString semServico()
 // A cash register the real executable configures: its own demo database and a
 // program folder holding the executable, config.ini, assistente.ini and the
 // example answer file, its library pointed at a real one and its issuer the
-// company without a signature, so that a run asks the signing service.
+// company without a signature, so that a run asks the signing service. Its
+// companies are in `uf`, by default Ceará, whose device issues coupons on any
+// date, so that a complete run ends with 0; null keeps the demo's own states.
 class Caixa
 {
 public:
-    explicit Caixa(const QString& signingService)
+    explicit Caixa(const QString& signingService, const char* uf = "CE")
     {
         db.loadDemoData();
         db.pointAt(connection);
+        if (uf)
+            connection.execute(QStringLiteral("UPDATE EMPRESA SET UF = ?"), {DbValue(QString::fromLatin1(uf))});
         const QString program = file(QStringLiteral("assistente-sat"));
         // The program's folder is where the executable lies: a link costs nothing.
         if (::link(ASSISTENTE_SAT, QFile::encodeName(program).constData()) != 0) {
@@ -103,6 +109,19 @@ public:
         saida.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         saida.out = QString::fromUtf8(process.readAllStandardOutput());
         saida.err = QString::fromUtf8(process.readAllStandardError());
+        return saida;
+    }
+    // The same run inside the test's process, where relogio::DataFixa sets the
+    // day the state's rule is read on.
+    Saida rodaAqui(const QStringList& extra = {}) const
+    {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Saida saida;
+        saida.code = instalacao_sem_janela::executa(
+            QStringList{QStringLiteral("--respostas"), respostas(), QStringLiteral("--pasta"), dir.path()} + extra);
+        saida.out = QString::fromStdString(testing::internal::GetCapturedStdout());
+        saida.err = QString::fromStdString(testing::internal::GetCapturedStderr());
         return saida;
     }
     void escreveRespostas(const QByteArray& bytes) const
@@ -191,27 +210,102 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersStoreWhatTheWindowStoresForTheS
     }
 }
 
-// The issuer's state rule is said under the issuer. A signature the device
-// would refuse is saved, as the window saves it, but the check and the
-// summary say what is wrong with it instead of "in order".
+// A signature the device would refuse is saved, as the window saves it, but
+// the check and the summary say what is wrong with it instead of "in order".
+// The demo's issuer is in São Paulo, and the program reads today's date: the
+// summary says the state's rule and what to do, and both runs end with 10.
 TEST_F(InstalacaoSemJanelaTest, TheCheckAndTheSummaryTellTheStatesRuleAndWhatIsWrongWithTheSignature)
 {
-    Caixa caixa(server.url());
+    Caixa caixa(server.url(), nullptr);
     caixa.responde(QStringLiteral("SAT"), QStringLiteral("ASSINATURA_AC"), QStringLiteral("abc"));
     const QString linha = QStringLiteral("A assinatura AC do emissor tem 3 caracteres, e uma assinatura AC tem 344; "
                                          "confira se ela foi copiada inteira.");
+    const QString regra = QStringLiteral(
+        "\nEmissor em SP: a emissão de CF-e pelo SAT é vedada desde 01/01/2026 (Portaria SRE 79/2024). Use NFC-e "
+        "(modelo 65).\nEste caixa não pode emitir cupons fiscais pelo SAT: emita NFC-e (modelo 65) ou NF-e. Deixe "
+        "que os cupons ainda guardados no SAT sejam transmitidos à SEFAZ, desative o equipamento no site da SEFAZ-SP "
+        "e guarde os arquivos XML dos cupons.\n");
     const Caixa::Saida verificacao = caixa.instala({QStringLiteral("--verificar")});
-    ASSERT_EQ(verificacao.code, 0) << verificacao.err.toStdString();
-    // The fixture's issuer is in São Paulo, and the program reads today's date.
-    EXPECT_TRUE(verificacao.out.contains(QStringLiteral("\nEmissor em SP: a emissão de CF-e pelo SAT é vedada desde "
-                                                        "01/01/2026 (Portaria SRE 79/2024). Use NFC-e (modelo 65).\n")))
-        << verificacao.out.toStdString();
+    EXPECT_EQ(verificacao.code, 10) << verificacao.err.toStdString();
+    EXPECT_TRUE(verificacao.out.contains(regra)) << verificacao.out.toStdString();
     EXPECT_TRUE(verificacao.out.endsWith(QStringLiteral("\nAtenção: ") + linha + QLatin1Char('\n')))
         << verificacao.out.toStdString();
     const Caixa::Saida instalacao = caixa.instala();
-    ASSERT_EQ(instalacao.code, 0) << instalacao.err.toStdString();
+    EXPECT_EQ(instalacao.code, 10) << instalacao.err.toStdString();
+    EXPECT_TRUE(instalacao.out.startsWith(QStringLiteral("Instalação gravada, mas o caixa ainda não está pronto.\n")))
+        << instalacao.out.toStdString();
+    EXPECT_TRUE(instalacao.out.contains(regra)) << instalacao.out.toStdString();
     EXPECT_TRUE(instalacao.out.endsWith(QLatin1Char('\n') + linha + QLatin1Char('\n'))) << instalacao.out.toStdString();
     EXPECT_FALSE(instalacao.out.contains(QStringLiteral("Tudo verificado"))) << instalacao.out.toStdString();
+    EXPECT_EQ(storedFiscalRow(caixa.connection, 2)[0].toText(), QStringLiteral("abc"));
+}
+
+// What the issuer's state allows on the day of the run decides the summary's
+// lines, the name it gives the device and the exit code, after everything
+// was checked or saved alike.
+TEST_F(InstalacaoSemJanelaTest, TheIssuersStateOnTheDayOfTheRunDecidesTheSummaryAndTheExitCode)
+{
+    const QDate antes(2025, 12, 31);
+    const QDate hoje(2026, 12, 18);
+    const QString semSatNemMfe = QStringLiteral(
+        "Emissor em MG: o CF-e pelo SAT ou pelo MF-e não é usado neste estado; as vendas ao consumidor usam NFC-e "
+        "(modelo 65).\nEste caixa não emite cupons fiscais pelo SAT nem pelo MF-e no estado do emissor: use NFC-e "
+        "(modelo 65).");
+    const struct
+    {
+        const char* uf;
+        QDate dia;
+        int code;
+        QString regra;
+        const char* dispositivo;
+    } cases[] = {
+        {"SP", antes, 0,
+         QStringLiteral("Emissor em SP: o CF-e é emitido pelo SAT até 31/12/2025 (Portaria SRE 79/2024); depois, use "
+                        "NFC-e (modelo 65)."),
+         "SAT"},
+        {"SP", hoje, 10,
+         QStringLiteral("Emissor em SP: a emissão de CF-e pelo SAT é vedada desde 01/01/2026 (Portaria SRE 79/2024). "
+                        "Use NFC-e (modelo 65).\nEste caixa não pode emitir cupons fiscais pelo SAT: emita NFC-e "
+                        "(modelo 65) ou NF-e. Deixe que os cupons ainda guardados no SAT sejam transmitidos à SEFAZ, "
+                        "desative o equipamento no site da SEFAZ-SP e guarde os arquivos XML dos cupons."),
+         "SAT"},
+        {"CE", antes, 0, QStringLiteral("Emissor no CE: o CF-e é emitido pelo MF-e (Decreto 35.061/2022)."), "MF-e"},
+        {"CE", hoje, 0, QStringLiteral("Emissor no CE: o CF-e é emitido pelo MF-e (Decreto 35.061/2022)."), "MF-e"},
+        {"MG", antes, 10, semSatNemMfe, "SAT"},
+        {"MG", hoje, 10, semSatNemMfe, "SAT"},
+        {"", hoje, 10,
+         QStringLiteral("O emissor não tem estado (UF) no cadastro da empresa: não se sabe se o CF-e pelo SAT ou pelo "
+                        "MF-e vale para ele.\nCadastre a UF da empresa para saber se este caixa pode emitir cupons "
+                        "fiscais pelo SAT ou pelo MF-e."),
+         "SAT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.uf) + " " + c.dia.toString(Qt::ISODate).toStdString());
+        const relogio::DataFixa dia(c.dia);
+        Caixa caixa(server.url(), c.uf);
+        caixa.responde(QStringLiteral("SAT"), QStringLiteral("ASSINATURA_AC"), QString::fromLatin1(kAssinaturaDoServico));
+        const QString dispositivo = QString::fromLatin1(c.dispositivo);
+        const QString regra = QStringLiteral(" (CNPJ 27.481.390/0001-15, IE 582.147.360.115)\n") + c.regra +
+                              QStringLiteral("\nChave de ativação: informada (não exibida)\nPasta dos arquivos do ") +
+                              dispositivo;
+
+        const Caixa::Saida verificacao = caixa.rodaAqui({QStringLiteral("--verificar")});
+        EXPECT_EQ(verificacao.code, c.code) << verificacao.err.toStdString();
+        EXPECT_TRUE(verificacao.err.isEmpty()) << verificacao.err.toStdString();
+        EXPECT_TRUE(verificacao.out.contains(regra)) << verificacao.out.toStdString();
+
+        const Caixa::Saida instalacao = caixa.rodaAqui();
+        EXPECT_EQ(instalacao.code, c.code) << instalacao.err.toStdString();
+        EXPECT_TRUE(instalacao.err.isEmpty()) << instalacao.err.toStdString();
+        EXPECT_TRUE(instalacao.out.startsWith(c.code == 0 ? QStringLiteral("Instalação concluída.\n")
+                                                          : QStringLiteral("Instalação gravada, mas o caixa ainda não "
+                                                                           "está pronto.\n")))
+            << instalacao.out.toStdString();
+        EXPECT_TRUE(instalacao.out.contains(regra)) << instalacao.out.toStdString();
+        EXPECT_TRUE(instalacao.out.contains(QStringLiteral("\nGravado: biblioteca %1 (").arg(dispositivo)))
+            << instalacao.out.toStdString();
+        EXPECT_EQ(storedFiscalRow(caixa.connection, 2)[1].toText(), QStringLiteral("11223344"));
+    }
 }
 
 // The fills the window leaves to the correction assistant: the conversions
@@ -225,7 +319,7 @@ TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersFillEveryIncompleteProduct)
     EXPECT_TRUE(run.out.contains(QStringLiteral("Verificando Unidade dos Produtos: Ok\nVerificando NCM dos Produtos: "
                                                 "Ok\nVerificando CFOP dos Produtos: Ok\nVerificando ICMS dos Produtos: Ok")))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.endsWith(QStringLiteral("\nTudo verificado: a biblioteca SAT, a assinatura AC e os cadastros "
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("\nTudo verificado: a biblioteca MF-e, a assinatura AC e os cadastros "
                                                 "de produtos estão em ordem.\n")))
         << run.out.toStdString();
     const Caixa::Estado depois = caixa.estado();
@@ -291,7 +385,7 @@ TEST_F(InstalacaoSemJanelaTest, TheSummaryListsTheProductsStillIncomplete)
     EXPECT_TRUE(run.out.contains(QStringLiteral("\nProdutos incompletos: %1 itens sem NCM cadastrado.\n").arg(semNcm)))
         << run.out.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("Tudo verificado"))) << run.out.toStdString();
-    EXPECT_FALSE(run.out.contains(QStringLiteral("biblioteca SAT:"))) << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("biblioteca MF-e:"))) << run.out.toStdString();
 }
 
 TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNothing)
@@ -396,20 +490,20 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
         {"a library whose companion is not beside the program",
          answer("SAT", "BIBLIOTECA", peFixture("sat32_dependente.dll")), {}, 7,
          [](const Caixa&) {
-             return QStringLiteral("Erro: A biblioteca SAT %1 foi recusada:\nFalta o arquivo companheira.dll na pasta "
+             return QStringLiteral("Erro: A biblioteca MF-e %1 foi recusada:\nFalta o arquivo companheira.dll na pasta "
                                    "do programa\n")
                  .arg(peFixture("sat32_dependente.dll"));
          },
          QStringLiteral("Nada foi gravado.\n")},
         {"a 64-bit library", answer("SAT", "BIBLIOTECA", peFixture("sat64.dll")), {}, 7,
          [](const Caixa&) {
-             return QStringLiteral("Erro: A biblioteca SAT %1 foi recusada:\nA biblioteca é de 64 bits e o programa de "
+             return QStringLiteral("Erro: A biblioteca MF-e %1 foi recusada:\nA biblioteca é de 64 bits e o programa de "
                                    "caixa é de 32 bits\n")
                  .arg(peFixture("sat64.dll"));
          },
          QStringLiteral("Nada foi gravado.\n")},
         {"a text file named as a library", answer("SAT", "BIBLIOTECA", text), {}, 7,
-         [text](const Caixa&) { return QStringLiteral("Erro: A biblioteca SAT %1 foi recusada:\n").arg(text); },
+         [text](const Caixa&) { return QStringLiteral("Erro: A biblioteca MF-e %1 foi recusada:\n").arg(text); },
          QStringLiteral("Nada foi gravado.\n")},
         {"a folder that takes no new file",
          [](Caixa& c) -> Hold {
@@ -485,10 +579,11 @@ TEST_F(InstalacaoSemJanelaTest, AnAnswerFileInWindows1252OrUtf8IsReadAlike)
 
 // The README's example as it stands, after scripts/demo --prepare: the demo
 // database, no signing service, the demo library where the example names it
-// (relative to the folder the command runs in).
+// (relative to the folder the command runs in). The demo's issuer is in São
+// Paulo, where the SAT no longer issues coupons, as the README says.
 TEST_F(InstalacaoSemJanelaTest, TheDocumentedExampleChecksOutOnTheDemoDatabase)
 {
-    Caixa caixa(semServico());
+    Caixa caixa(semServico(), nullptr);
     const QString biblioteca = ini_file::read(kExemplo, QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"));
     ASSERT_TRUE(QFileInfo(biblioteca).isRelative()) << biblioteca.toStdString();
     const QTemporaryDir repositorio;
@@ -498,10 +593,12 @@ TEST_F(InstalacaoSemJanelaTest, TheDocumentedExampleChecksOutOnTheDemoDatabase)
 
     const Caixa::Saida run =
         caixa.roda({QStringLiteral("--respostas"), kExemplo, QStringLiteral("--verificar")}, repositorio.path());
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.code, 10) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("Verificação concluída: as respostas e o banco de dados estão em "
                                                   "ordem. Nada foi gravado.\nEmissor: 1 - ")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nEmissor em SP: a emissão de CF-e pelo SAT é vedada desde ")))
         << run.out.toStdString();
 }
 
@@ -550,7 +647,7 @@ TEST_F(InstalacaoSemJanelaTest, EveryProblemIsListedAndTheFirstGivesTheExitCode)
                            "assistente.ini.\nDetalhe técnico: Conexão recusada\n")
                 .arg(servico),
             QStringLiteral("Erro: Caminho da impressora: (Campo Obrigatório)\n"),
-            QStringLiteral("Erro: A biblioteca SAT %1 foi recusada:\nA biblioteca é de 64 bits e o programa de caixa é "
+            QStringLiteral("Erro: A biblioteca MF-e %1 foi recusada:\nA biblioteca é de 64 bits e o programa de caixa é "
                            "de 32 bits\n")
                 .arg(peFixture("sat64.dll")),
             QStringLiteral("Erro: Não foi possível gravar o arquivo %1: ").arg(caixa.file(QStringLiteral("dllsat.dll"))),
@@ -586,10 +683,10 @@ TEST_F(InstalacaoSemJanelaTest, AFailureAfterWritingBeganSaysWhatWasAndWasNotSto
     const DbRow fiscal = storedFiscalRow(caixa.connection, 2);
     const Caixa::Saida run = caixa.instala();
     EXPECT_EQ(run.code, 8);
-    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Erro: Os dados do SAT não foram gravados no banco de dados: ")))
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Erro: Os dados do MF-e não foram gravados no banco de dados: ")))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("configuração fiscal bloqueada"))) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("Gravado: biblioteca SAT (%1); preenchimentos dos produtos; config.ini; "
+    EXPECT_EQ(run.out, QStringLiteral("Gravado: biblioteca MF-e (%1); preenchimentos dos produtos; config.ini; "
                                       "ConfigCAIXA.ini\nNão gravado: CONFIG_FISCAL da empresa 2\n")
                            .arg(caixa.file(QStringLiteral("dllsat.dll"))));
     EXPECT_EQ(fileBytes(caixa.file(QStringLiteral("dllsat.dll"))), fileBytes(peFixture("sat32.dll")));
@@ -661,7 +758,7 @@ TEST(InstalacaoSemJanela, ArgumentsTheProgramDoesNotKnowAreRefused)
         } else {
             EXPECT_TRUE(err.isEmpty()) << err.toStdString();
             for (const char* documented : {"--respostas", "--pasta", "ASSISTENTE_SAT_PASTA", "/etc/assistente-sat.conf",
-                                           "[EMPRESA]", "CONVERTER_ICMS", "  8  ", "  9  "})
+                                           "[EMPRESA]", "CONVERTER_ICMS", "  8  ", "  9  ", "  10 "})
                 EXPECT_TRUE(out.contains(QString::fromLatin1(documented))) << documented;
         }
     }

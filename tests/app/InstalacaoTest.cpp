@@ -270,8 +270,13 @@ TEST_F(InstalacaoTest, TheIssuersStateAndTheDateDecideWhetherSatOrMfeIssuesCoupo
         EXPECT_EQ(v.permite(), c.situacao == Situacao::Permitida) << caso;
         // What to do instead comes exactly when the device is not the way.
         EXPECT_EQ(v.orientacao.isEmpty(), v.permite()) << caso;
-        if (!c.linha.isEmpty())
+        if (!c.linha.isEmpty()) {
             EXPECT_EQ(v.linha, c.linha) << caso;
+        }
+        // The texts call the device MF-e only where the state uses it.
+        EXPECT_EQ(instalacao.NomeDispositivo(),
+                  c.dispositivo == emissao_cfe::Dispositivo::MFe ? QStringLiteral("MF-e") : QStringLiteral("SAT"))
+            << caso;
     }
     EXPECT_EQ(relogio::hoje(), QDate::currentDate());
 }

@@ -2,7 +2,8 @@
 # Packages the existing build as scripts/package does, checks the package
 # with lintian, unpacks it with dpkg-deb into a temporary root and runs the
 # installed program from there: --ajuda, and the README's example answers
-# checked (--verificar) on a demo database in a suite folder named by --pasta.
+# checked (--verificar) on a demo database in a suite folder named by --pasta,
+# whose issuer's state no longer lets the SAT issue coupons.
 #   unpacked_package.sh <build> <template.fdb> <demo.sql> <isql-fb> <sat32.dll> <respostas-exemplo.ini>
 set -euo pipefail
 build="$1" template="$2" demo_sql="$3" isql="$4" sat_dll="$5" example="$6"
@@ -48,7 +49,10 @@ before="$(ls -A "$suite" | sort)"
 code=0
 (cd "$work/repositorio" && "$program" --pasta "$suite" --respostas "$example" --verificar) \
   >"$work/out" 2>"$work/err" || code=$?
-[ "$code" -eq 0 ] || fail "--verificar ended with $code: $(cat "$work/err")"
+# The demo's issuer is in São Paulo, where CF-e by SAT is barred since 2026.
+[ "$code" -eq 10 ] || fail "--verificar ended with $code, not 10: $(cat "$work/err")"
+grep -qF "Emissor em SP: a emissão de CF-e pelo SAT é vedada desde 01/01/2026" "$work/out" \
+  || fail "the summary does not say the state's rule: $(cat "$work/out")"
 [ ! -s "$work/err" ] || fail "--verificar wrote errors: $(cat "$work/err")"
 head -n 1 "$work/out" | grep -qxF "Verificação concluída: as respostas e o banco de dados estão em ordem. Nada foi gravado." \
   || fail "unexpected summary: $(cat "$work/out")"

@@ -293,6 +293,13 @@ void TfrPrincipal::LimpaEdits()
         label->clear();
 }
 
+void TfrPrincipal::nomeiaDispositivo()
+{
+    const QString dispositivo = oInstalacao->NomeDispositivo();
+    m_pages.lblTituloDadosSat->setText(QStringLiteral("Dados do %1").arg(dispositivo));
+    m_pages.btnAdicionarDll->setText(QStringLiteral("Adicionar dll %1").arg(dispositivo));
+}
+
 void TfrPrincipal::escolheEmissor(int row)
 {
     m_pages.listaRazaoSocial->hide();
@@ -320,6 +327,7 @@ void TfrPrincipal::escolheEmissor(int row)
     // Said, not enforced: a technician may still record the data, to read an
     // old device before deactivating it.
     m_pages.lblRegraEmissao->setText(oInstalacao->VereditoEmissao().linha);
+    nomeiaDispositivo();
     hideWhenFilled(m_pages.alrtCNPJ, oInstalacao->CNPJ);
     hideWhenFilled(m_pages.alrtIE, oInstalacao->IE);
     m_pages.edtCaminhoImpressora->setText(oInstalacao->CaminhoImpressora);
@@ -378,7 +386,8 @@ bool TfrPrincipal::arriveAt(int page)
         return true;
     case 9:
         if (!oInstalacao->SalvaDados()) {
-            ui::MessageBoxes().error(QStringLiteral("Os dados do SAT não foram gravados no banco de dados: ") +
+            ui::MessageBoxes().error(QStringLiteral("Os dados do %1 não foram gravados no banco de dados: ")
+                                         .arg(oInstalacao->NomeDispositivo()) +
                                      oInstalacao->MotivoFalha);
             return false;
         }
@@ -451,9 +460,10 @@ void TfrPrincipal::AjustaTelaCorrecaoProduto()
     if (falhou) {
         paint(m_pages.lblCorrigeMensagem,
               QStringLiteral("Existem informações inconsistentes no cadastro de produto que podem impedir o "
-                             "funcionamento da rotina de emissão de cupons SAT. Verifique com o responsavel pelo "
+                             "funcionamento da rotina de emissão de cupons %1. Verifique com o responsavel pelo "
                              "cadastro de produtos. Clique no botão [Correção de produtos] para fazer ajustes no "
-                             "cadastro."),
+                             "cadastro.")
+                  .arg(oInstalacao->NomeDispositivo()),
               kRed);
     } else {
         paint(m_pages.lblCorrigeMensagem,
@@ -494,7 +504,7 @@ void TfrPrincipal::mostraPendencias()
     oInstalacao->CalculaCadastrosIncompletos();
     const QStringList faltam = pendencias_instalacao::lista(*oInstalacao);
     paint(m_pages.lblPendencias,
-          faltam.isEmpty() ? pendencias_instalacao::textoTudoVerificado() : faltam.join(QLatin1Char('\n')),
+          faltam.isEmpty() ? pendencias_instalacao::textoTudoVerificado(*oInstalacao) : faltam.join(QLatin1Char('\n')),
           faltam.isEmpty() ? kGreen : kRed);
     const emissao_cfe::Veredito veredito = oInstalacao->VereditoEmissao();
     paint(m_pages.lblVeredito,
@@ -569,7 +579,11 @@ void TfrPrincipal::localizaPasta()
 
 void TfrPrincipal::adicionaDll()
 {
-    const QString file = ui::fileDialogs().openFile(QString(), QStringLiteral("Dinamic Link Library(DLL)|*.dll"));
+    QString filtro = QStringLiteral("Dinamic Link Library(DLL)|*.dll");
+    // The MF-e driver's library goes by its own names, on Windows and on Linux.
+    if (oInstalacao->NomeDispositivo() == emissao_cfe::nome(emissao_cfe::Dispositivo::MFe))
+        filtro.prepend(QStringLiteral("Biblioteca do MF-e (MFE.dll, libmfe.so)|MFE.dll;libmfe.so|"));
+    const QString file = ui::fileDialogs().openFile(QString(), filtro);
     if (file.isEmpty())
         return;
     // Checked as it will be loaded (its imports beside dllsat.dll) before

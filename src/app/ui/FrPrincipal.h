@@ -75,6 +75,8 @@ private:
     void primeiraExibicao();
     void listaImpressoras();
     void escolheEmissor(int row);
+    // The texts that name the device follow the issuer's state: SAT or MF-e.
+    void nomeiaDispositivo();
     bool arriveAt(int page);
     void mostraPagina();
     void abreCorrecaoProdutos();

@@ -43,12 +43,15 @@ QLabel* caption(const QString& text, QWidget* parent)
 }
 
 // A data page: its heading above a framed panel holding a grid of rows.
-QGridLayout* dataPage(QStackedWidget* stack, const QString& heading, const char* name)
+QGridLayout* dataPage(QStackedWidget* stack, const QString& heading, const char* name,
+                      QLabel** headingLabel = nullptr)
 {
     auto* page = named(new QWidget(stack), name);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(40, 6, 40, 10);
     auto* title = new QLabel(heading, page);
+    if (headingLabel)
+        *headingLabel = title;
     title->setProperty("role", QStringLiteral("heading"));
     outer->addWidget(title);
     auto* panel = new QFrame(page);
@@ -145,7 +148,7 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     g->setRowStretch(5, 1);
 
     // Page 6: the SAT data.
-    g = dataPage(p.stack, QStringLiteral("Dados do SAT"), "pgDadosSat");
+    g = dataPage(p.stack, QStringLiteral("Dados do SAT"), "pgDadosSat", &p.lblTituloDadosSat);
     panel = g->parentWidget();
     p.edtChaveAtivacao = named(new QLineEdit(panel), "edtChaveAtivacao");
     p.mmAssinaturaAC = named(new QPlainTextEdit(panel), "mmAssinaturaAC");

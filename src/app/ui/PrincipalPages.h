@@ -33,6 +33,7 @@ struct PrincipalPages
     QLabel* alrtCNPJ = nullptr;
     QLabel* alrtIE = nullptr;
     // page 6
+    QLabel* lblTituloDadosSat = nullptr;  // names the issuer's device: SAT or MF-e
     QLineEdit* edtChaveAtivacao = nullptr;
     QPlainTextEdit* mmAssinaturaAC = nullptr;
     QLineEdit* edtCaminhoSAT = nullptr;
