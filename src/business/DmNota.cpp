@@ -176,7 +176,7 @@ Currency TdmNota::fBuscaIcmsIntUF(const QString& uf)
         return rate;
     } catch (const std::exception&) {
         cdsAux2.close();
-        sharedMessages().information(QStringLiteral("Erro na funcao de buscar o icms.Verifique"));
+        sharedMessages().information(QStringLiteral("Erro na função de buscar o ICMS. Verifique"));
         return {};
     }
 }

@@ -150,6 +150,6 @@ bool TdmNota::fVerificaTotalPedido(const QString& vNrPedido)
     }
     if (!confere)
         sharedMessages().information(
-            QStringLiteral("O valor da nota difere ao valor do pedido. Refaça a importação!"));
+            QStringLiteral("O valor da nota difere do valor do pedido. Refaça a importação!"));
     return confere;
 }

@@ -69,7 +69,7 @@ std::int64_t TCorrigeProdutos::altera(const CachedDataSet& lista, const QString&
     // The list as last loaded decides, not the table now: the user fills what
     // was shown to be missing.
     if (lista.isEmpty())
-        raise(QStringLiteral("Nenhum produto esta em condições de alteração"));
+        raise(QStringLiteral("Nenhum produto está em condições de alteração"));
     const Alterados alterados = AlteraProdutoCampo(vCampo, vValor);
     if (!alterados)
         raise(QStringLiteral("Erro ao executar alterações no produto"));

@@ -82,7 +82,7 @@ void ValidaICMS(const QString& vValor)
     if (vValor.isEmpty())
         raise("Nenhum ICMS informado");
     if (vValor.length() != 2 && vValor.length() != 3)
-        raise("ICMS invalido");
+        raise("ICMS inválido");
     if (!codigoDeTributacao(vValor))
         raise(QStringLiteral("ICMS informado não é um código de tributação válido. Use um CST (%1), um CSOSN (%2) ou "
                              "a origem da mercadoria (0 a 8) seguida do CST (ex.: 060)")

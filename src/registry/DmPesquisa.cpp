@@ -341,7 +341,7 @@ void TdmPesquisa::PesqCadGeral(const QString& vCampo, const QString& vConteudo, 
         } else if (vCampo == QLatin1String("CNPJ / CPF")) {
             const std::optional<QString> documento = cnpjCpfPesquisa(vConteudo);
             if (!documento) {
-                sharedMessages().warning(QStringLiteral("CNPJ / CPF informado não é válido. Verifque."));
+                sharedMessages().warning(QStringLiteral("CNPJ / CPF informado não é válido. Verifique."));
                 return;
             }
             consulta.condicao(QStringLiteral("CNPJ = ") + parametroTexto(QStringLiteral("CNPJ")));

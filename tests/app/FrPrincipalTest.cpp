@@ -470,7 +470,7 @@ TEST_F(FrPrincipalTest, TheLastPageCallsTheInstallationCompleteOnlyWhenTheRegist
     const auto texto = [this](const char* name) { return find<QLabel>(name)->text(); };
     const QString completa = QStringLiteral("Instalação Completa!");
     const QString naoPronta = QStringLiteral("Instalação gravada, mas o caixa ainda não está pronto");
-    const QString pronta = QStringLiteral("Agora voce pode encerrar este assistente de instalação e emitir cupons "
+    const QString pronta = QStringLiteral("Agora você pode encerrar este assistente de instalação e emitir cupons "
                                           "fiscais a partir do seu aplicativo de vendas.");
     std::optional<relogio::DataFixa> dia;
     dia.emplace(QDate(2025, 12, 31));
@@ -543,8 +543,8 @@ TEST_F(FrPrincipalTest, TheLastPageCallsTheInstallationCompleteOnlyWhenTheRegist
         files.answer.clear();
         click(adicionar);
         EXPECT_EQ(files.lastFilter, mfe ? QStringLiteral("Biblioteca do MF-e (MFE.dll, libmfe.so)|MFE.dll;libmfe.so|"
-                                                         "Dinamic Link Library(DLL)|*.dll")
-                                        : QStringLiteral("Dinamic Link Library(DLL)|*.dll"))
+                                                         "Biblioteca do Windows (DLL)|*.dll")
+                                        : QStringLiteral("Biblioteca do Windows (DLL)|*.dll"))
             << c.uf;
         while (page() < 9)
             avancar();
@@ -644,7 +644,7 @@ TEST_F(FrPrincipalTest, SignatureCommandsCopyAndSave)
     folder.write(QStringLiteral("sat.dll"), QStringLiteral("MZ"));
     avancar();
     click(find<ui::GradientButton>("btnAdicionarDll"));
-    EXPECT_EQ(files.lastFilter, QStringLiteral("Dinamic Link Library(DLL)|*.dll"));
+    EXPECT_EQ(files.lastFilter, QStringLiteral("Biblioteca do Windows (DLL)|*.dll"));
     EXPECT_EQ(messages.messages().back().text,
               QStringLiteral("Ocorreu um erro durante a instalação da dll\nO arquivo está danificado ou incompleto"));
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("dllsat.dll"))));

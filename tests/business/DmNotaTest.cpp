@@ -640,7 +640,7 @@ TEST_F(DmNotaTest, AStatesInternalRateIsZeroWhenMissingOrUnreadable)
     db.runScript(QStringLiteral("DROP TABLE ICMS;"));
     EXPECT_EQ(nota.fBuscaIcmsIntUF(QStringLiteral("SP")), Currency());
     EXPECT_EQ(messages.messages(), (std::vector<MessageRecorder::Message>{
-                                       {ui::MessageKind::Information, QStringLiteral("Erro na funcao de buscar o icms.Verifique")}}));
+                                       {ui::MessageKind::Information, QStringLiteral("Erro na função de buscar o ICMS. Verifique")}}));
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kDifere = QStringLiteral("O valor da nota difere ao valor do pedido. Refaça a importação!");
+const QString kDifere = QStringLiteral("O valor da nota difere do valor do pedido. Refaça a importação!");
 
 class NotaPedidoTest : public ::testing::Test
 {

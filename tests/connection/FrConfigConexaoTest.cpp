@@ -221,8 +221,8 @@ TEST_F(FrConfigConexaoTest, ShowsItsTabsFieldsAndHints)
         QString hint;
     } buttons[] = {
         {"rbLocal", QStringLiteral("Conectar o banco de dados do sistema em um servidor local."), QString()},
-        {"rbServer", QStringLiteral("Conectar o bando de dados do sistema em um servidor WEB."), QString()},
-        {"BitBtn1", QStringLiteral("Busca Conexao do Servidor"), QString()},
+        {"rbServer", QStringLiteral("Conectar o banco de dados do sistema em um servidor WEB."), QString()},
+        {"BitBtn1", QStringLiteral("Busca Conexão do Servidor"), QString()},
         {"btnConectar", QStringLiteral("Conectar"), QStringLiteral("Conectar banco de dados")},
         {"btnCancel", QStringLiteral("Cancelar"), QStringLiteral("Cancelar conectar")},
     };

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString NenhumProduto = QStringLiteral("Nenhum produto esta em condições de alteração");
+const QString NenhumProduto = QStringLiteral("Nenhum produto está em condições de alteração");
 const QString ErroAlteracao = QStringLiteral("Erro ao executar alterações no produto");
 
 QString codes(const CachedDataSet& list)

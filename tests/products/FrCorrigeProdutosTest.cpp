@@ -122,7 +122,7 @@ TEST_F(FrCorrigeProdutosTest, OpensFramelessOnTheFirstPageWithItsTexts)
     EXPECT_TRUE(janela.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblFaixa"))->text(), QStringLiteral("Correção de Produtos"));
     EXPECT_EQ(titulo(), QStringLiteral("Correção de produtos"));
-    EXPECT_EQ(legenda(), QStringLiteral("Proximo"));
+    EXPECT_EQ(legenda(), QStringLiteral("Próximo"));
     EXPECT_EQ(pagina(), QStringLiteral("inicio"));
 
     auto* notebook = child<QStackedWidget>(QStringLiteral("notebook"));
@@ -135,10 +135,10 @@ TEST_F(FrCorrigeProdutosTest, OpensFramelessOnTheFirstPageWithItsTexts)
               QStringList({QStringLiteral("Assistente de correção de cadastros de produtos"),
                            QStringLiteral("Use este assistente somente se precisar converter o CFOP e ICMS previamente "
                                           "cadastrados nos produtos para o SAT "),
-                           QStringLiteral("Ou se se todos os produtos utilizam o mesmo NCM, CFOP e/ou ICMS"),
+                           QStringLiteral("Ou se todos os produtos utilizam o mesmo NCM, CFOP e/ou ICMS"),
                            QStringLiteral("Em demais casos mais complexos utilize o sistema de retaguarda")}));
     EXPECT_EQ(labelTexts(*child(QStringLiteral("finaliza"))),
-              QStringList({QStringLiteral("Processo de correção de produtos completa. Para mais alterações cadastrais "
+              QStringList({QStringLiteral("Processo de correção de produtos completo. Para mais alterações cadastrais "
                                           "utilize o sistema de retaguarda.")}));
 
     struct PageCase
@@ -151,7 +151,7 @@ TEST_F(FrCorrigeProdutosTest, OpensFramelessOnTheFirstPageWithItsTexts)
     };
     const PageCase cases[] = {
         {"unidade",
-         {QStringLiteral("Defina a a seguinte unidade para os produtos com a unidade comercial em branco")},
+         {QStringLiteral("Defina a seguinte unidade para os produtos com a unidade comercial em branco")},
          "edtUnidade", 2, {"btnAplicarUnidade", "Aplicar"}},
         {"ncm", {QStringLiteral("Definir o seguinte NCM para todos os produtos com NCM em branco")}, "edtNCM", 8,
          {"btnAplicarNCM", "Aplicar"}},
@@ -164,7 +164,7 @@ TEST_F(FrCorrigeProdutosTest, OpensFramelessOnTheFirstPageWithItsTexts)
         {"icms", {QStringLiteral("Define o seguinte ICMS para os produtos com ICMS em branco")}, "edtICMS", 3,
          {"btnAplicaICMS", "Aplicar"}},
         {"icmssat",
-         {QStringLiteral("Define o Seguinte ICMS para os produtos com ICMS-SAT em branco"),
+         {QStringLiteral("Define o seguinte ICMS para os produtos com ICMS-SAT em branco"),
           QStringLiteral("Aplicar o valor do campo ICMS para os produtos com ICMS-SAT em branco")},
          "edtICMSSAT", 3, {"btnAplicaICMSSAT", "Aplicar", "btnConverterICMSSAT", "Converter"}},
     };
@@ -197,12 +197,12 @@ TEST_F(FrCorrigeProdutosTest, GridsShowTheirListsWithCaptionsWidthsAndReadOnlyRu
     };
     const QString def = QString::number(grid(QStringLiteral("gridNCM"))->horizontalHeader()->defaultSectionSize());
     const GridCase cases[] = {
-        {"gridUnidade", {"Codigo", "Descrição", "Unidade"}, {def, "300", "80"}, true},
-        {"gridNCM", {"Codigo", "Descrição", "NCM"}, {def, "300", "80"}, false},
-        {"gridCFOP", {"Codigo", "Descrição", "CFOP"}, {def, "300", "80"}, false},
-        {"gridCFOPSAT", {"Codigo", "Descrição", "CFOP", "CFOP-SAT"}, {def, "300", "80", "80"}, false},
-        {"gridICMS", {"Codigo", "Descrição", "ICMS"}, {def, "300", "80"}, false},
-        {"gridICMSSAT", {"Codigo", "Descrição", "ICMS", "ICMS-SAT"}, {def, "300", "80", "80"}, false},
+        {"gridUnidade", {"Código", "Descrição", "Unidade"}, {def, "300", "80"}, true},
+        {"gridNCM", {"Código", "Descrição", "NCM"}, {def, "300", "80"}, false},
+        {"gridCFOP", {"Código", "Descrição", "CFOP"}, {def, "300", "80"}, false},
+        {"gridCFOPSAT", {"Código", "Descrição", "CFOP", "CFOP-SAT"}, {def, "300", "80", "80"}, false},
+        {"gridICMS", {"Código", "Descrição", "ICMS"}, {def, "300", "80"}, false},
+        {"gridICMSSAT", {"Código", "Descrição", "ICMS", "ICMS-SAT"}, {def, "300", "80", "80"}, false},
     };
     for (const GridCase& c : cases) {
         SCOPED_TRACE(c.grid);
@@ -266,7 +266,7 @@ TEST_F(FrCorrigeProdutosTest, WithNothingToCorrectTheFirstAdvanceEndsAndConcluir
     // The caption advances like the button.
     clicar(QStringLiteral("lblBtnAvancar"));
     EXPECT_EQ(pagina(), QStringLiteral("finaliza"));
-    EXPECT_EQ(titulo(), QStringLiteral("Correção concluida"));
+    EXPECT_EQ(titulo(), QStringLiteral("Correção concluída"));
     EXPECT_EQ(legenda(), QStringLiteral("Concluir"));
 
     key(&janela, Qt::Key_Escape);
@@ -286,11 +286,11 @@ TEST_F(FrCorrigeProdutosTest, AdvancingSkipsTheStepsWithNothingToCorrect)
     avancar();
     EXPECT_EQ(titulo(), QStringLiteral("Correção de CFOP-SAT"));
     EXPECT_EQ(pagina(), QStringLiteral("cfopsat"));
-    EXPECT_EQ(legenda(), QStringLiteral("Proximo"));
+    EXPECT_EQ(legenda(), QStringLiteral("Próximo"));
     avancar();
     EXPECT_EQ(titulo(), QStringLiteral("Correção de ICMS-SAT"));
     avancar();
-    EXPECT_EQ(titulo(), QStringLiteral("Correção concluida"));
+    EXPECT_EQ(titulo(), QStringLiteral("Correção concluída"));
 }
 
 TEST_F(FrCorrigeProdutosTest, EveryStepIsVisitedInOrderWhenEveryListHasProducts)
@@ -304,7 +304,7 @@ TEST_F(FrCorrigeProdutosTest, EveryStepIsVisitedInOrderWhenEveryListHasProducts)
     }
     EXPECT_EQ(titles, QStringList({"Correção de Unidade Comercial", "Correção de NCM", "Correção de CFOP",
                                    "Correção de CFOP-SAT", "Correção de ICMS", "Correção de ICMS-SAT",
-                                   "Correção concluida"}));
+                                   "Correção concluída"}));
 }
 
 TEST_F(FrCorrigeProdutosTest, NoCaptionIsClippedAndNoWidgetsOverlapOnAnyStep)
@@ -342,8 +342,8 @@ TEST_F(FrCorrigeProdutosTest, EachAplicarChecksItsOwnValue)
         {"edtNCM", "btnAplicarNCM", "Nenhum NCM informado", "2203000", "NCM precisa ter 8 caracteres"},
         {"edtCFOP", "btnAplicarCFOP", "Nenhum CFOP informado", "5.10", "CFOP informado deve ter 4 caracteres"},
         {"edtCFOPSAT", "btnAplicarCFOPSAT", "Nenhum CFOP informado", "51020", "CFOP informado deve ter 4 caracteres"},
-        {"edtICMS", "btnAplicaICMS", "Nenhum ICMS informado", "0", "ICMS invalido"},
-        {"edtICMSSAT", "btnAplicaICMSSAT", "Nenhum ICMS informado", "1", "ICMS invalido"},
+        {"edtICMS", "btnAplicaICMS", "Nenhum ICMS informado", "0", "ICMS inválido"},
+        {"edtICMSSAT", "btnAplicaICMSSAT", "Nenhum ICMS informado", "1", "ICMS inválido"},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.field);
@@ -437,7 +437,7 @@ TEST_P(IcmsTyped, IsStoredAsTypedOrRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(FrCorrigeProdutos, IcmsTyped,
-                         ::testing::Values(TypedCase{"0", std::nullopt, "ICMS invalido"},
+                         ::testing::Values(TypedCase{"0", std::nullopt, "ICMS inválido"},
                                            TypedCase{"00", QStringLiteral("00 "), ""},
                                            TypedCase{"101", QStringLiteral("101"), ""}));
 
@@ -546,7 +546,7 @@ TEST_F(FrCorrigeProdutosTest, ConverterThatEmptiesTheListAdvancesToTheNextStepWi
     const ConvertCase cases[] = {
         {"ICMS missing", {{.id = 3, .icms = nullptr, .icmssat = nullptr}}, "Correção de ICMS"},
         {"only ICMS-SAT missing", {{.id = 3, .icmssat = nullptr}}, "Correção de ICMS-SAT"},
-        {"nothing else missing", {{.id = 3}}, "Correção concluida"},
+        {"nothing else missing", {{.id = 3}}, "Correção concluída"},
     };
     for (const ConvertCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,7 +585,7 @@ TEST_F(FrCorrigeProdutosTest, ConverterStaysWithTheProductsWhoseOrdinaryColumnIs
     ASSERT_EQ(view->model()->rowCount(), 1);
     EXPECT_EQ(view->model()->data(view->model()->index(0, 0)).toString(), QStringLiteral("P0002"));
     // The reloaded grid keeps its settings.
-    EXPECT_EQ(headers(*view), QStringList({"Codigo", "Descrição", "ICMS", "ICMS-SAT"}));
+    EXPECT_EQ(headers(*view), QStringList({"Código", "Descrição", "ICMS", "ICMS-SAT"}));
     EXPECT_EQ(widths(*view).mid(1), QStringList({"300", "80", "80"}));
 
     // What is left is filled by hand.
@@ -613,7 +613,7 @@ TEST_F(FrCorrigeProdutosTest, ASecondShowStartsAgainWithFreshListsAndEmptyFields
 
     EXPECT_EQ(pagina(), QStringLiteral("inicio"));
     EXPECT_EQ(titulo(), QStringLiteral("Correção de produtos"));
-    EXPECT_EQ(legenda(), QStringLiteral("Proximo"));
+    EXPECT_EQ(legenda(), QStringLiteral("Próximo"));
     EXPECT_TRUE(campo(QStringLiteral("edtNCM"))->text().isEmpty());
     EXPECT_EQ(grid(QStringLiteral("gridNCM"))->model()->rowCount(), 0);
     avancar();

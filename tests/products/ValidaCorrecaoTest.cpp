@@ -72,8 +72,8 @@ TEST(ValidaCorrecao, EachValueMustHaveTheFormOfItsColumn)
         {ValidaCFOP, "9.102", kCfopGrupo},
 
         {ValidaICMS, "", "Nenhum ICMS informado"},
-        {ValidaICMS, "0", "ICMS invalido"},
-        {ValidaICMS, "1010", "ICMS invalido"},
+        {ValidaICMS, "0", "ICMS inválido"},
+        {ValidaICMS, "1010", "ICMS inválido"},
         {ValidaICMS, "00", ""},
         {ValidaICMS, "41", ""},
         {ValidaICMS, "90", ""},

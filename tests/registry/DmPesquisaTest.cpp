@@ -24,7 +24,7 @@ namespace {
 using Kind = ui::MessageKind;
 using Message = MessageRecorder::Message;
 
-const QString kAvisoDocumento = QStringLiteral("CNPJ / CPF informado não é válido. Verifque.");
+const QString kAvisoDocumento = QStringLiteral("CNPJ / CPF informado não é válido. Verifique.");
 const QString kAvisoTelefone =
     QStringLiteral("O número do telefone informado não é válido. Lembre-se de informar o DDD.");
 

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 // Rows exactly as tall as the list's height is reckoned, so no blank band is
@@ -53,6 +55,7 @@ DropDownField::DropDownField(QLineEdit* edit, QListView* list, bool enterHidesLi
     m_edit->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListView::entered, this, [this](const QModelIndex& index) { m_list->setCurrentIndex(index); });
+    connect(m_edit, &QLineEdit::textEdited, this, &DropDownField::highlightByName);
 }
 
 void DropDownField::setModel(QAbstractItemModel* model)
@@ -68,16 +71,109 @@ void DropDownField::fitHeight(int maxHeight)
 
 void DropDownField::toggle()
 {
-    if (m_list->isVisible()) {
+    if (m_list->isVisible())
         m_list->hide();
-        return;
-    }
+    else
+        open();
+}
+
+void DropDownField::open()
+{
     // Below the field, as wide as it, over whatever lies there.
     const QRect field = m_edit->geometry();
     m_list->move(field.left(), field.bottom() + 1);
     m_list->setFixedWidth(field.width());
     m_list->show();
     m_list->raise();
+}
+
+void DropDownField::moveHighlight(int rows)
+{
+    const int count = m_list->model() ? m_list->model()->rowCount() : 0;
+    if (count == 0)
+        return;
+    const QModelIndex current = m_list->currentIndex();
+    const int row = current.isValid() ? std::clamp(current.row() + rows, 0, count - 1) : (rows < 0 ? count - 1 : 0);
+    const QModelIndex index = m_list->model()->index(row, 0);
+    m_list->setCurrentIndex(index);
+    m_list->scrollTo(index);
+}
+
+void DropDownField::highlightByName(const QString& text)
+{
+    if (text.isEmpty() || !m_list->model())
+        return;
+    const QModelIndexList found =
+        m_list->model()->match(m_list->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchStartsWith);
+    if (found.isEmpty()) {
+        m_list->setCurrentIndex({});
+        m_list->clearSelection();
+        return;
+    }
+    if (!m_list->isVisible())
+        open();
+    m_list->setCurrentIndex(found.constFirst());
+    m_list->scrollTo(found.constFirst());
+}
+
+bool DropDownField::handleKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool alt = modifiers == Qt::AltModifier;
+    const int k = key.key();
+    if (!m_list->isVisible()) {
+        // Space types a blank into a name already begun.
+        const bool spaceOpens = k == Qt::Key_Space && plain &&
+                                (m_edit->text().isEmpty() || m_edit->selectedText() == m_edit->text());
+        if ((k == Qt::Key_Down && (plain || alt)) || (k == Qt::Key_F4 && plain) || spaceOpens) {
+            open();
+            return true;
+        }
+        return false;
+    }
+    const QModelIndex current = m_list->currentIndex();
+    switch (k) {
+    case Qt::Key_Escape:
+        m_list->hide();
+        return true;
+    case Qt::Key_F4:
+        m_list->hide();
+        return true;
+    case Qt::Key_Up:
+        if (alt)
+            m_list->hide();
+        else
+            moveHighlight(-1);
+        return true;
+    case Qt::Key_Down:
+        moveHighlight(1);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int page = std::max(1, m_list->viewport()->height() / kRowHeight - 1);
+        moveHighlight(k == Qt::Key_PageUp ? -page : page);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Never to the window (its main button) while the list is open.
+        if (current.isValid())
+            choose(current.row());
+        else if (m_enterHidesList)
+            m_list->hide();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Chosen, and the focus moves on as Tab asks.
+        if (current.isValid())
+            choose(current.row());
+        else
+            m_list->hide();
+        return false;
+    default:
+        return false;
+    }
 }
 
 void DropDownField::choose(int row)
@@ -90,18 +186,10 @@ void DropDownField::choose(int row)
 bool DropDownField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit) {
-        if (event->type() == QEvent::MouseButtonPress) {
+        if (event->type() == QEvent::MouseButtonPress)
             toggle();
-        } else if (event->type() == QEvent::KeyPress && m_list->isVisible()) {
-            // An open list takes Enter and Escape, which would otherwise reach
-            // the window (its main button, leaving it).
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Escape || ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_enterHidesList)) {
-                m_list->hide();
-                return true;
-            }
-            return key == Qt::Key_Return || key == Qt::Key_Enter;
-        }
+        else if (event->type() == QEvent::KeyPress)
+            return handleKey(*static_cast<QKeyEvent*>(event));
         return false;
     }
     switch (event->type()) {

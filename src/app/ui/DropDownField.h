@@ -5,6 +5,7 @@
 
 class QAbstractItemModel;
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 class QListView;
 
@@ -14,6 +15,12 @@ class QListView;
 // user may also type into the field directly. An arrow at the field's end
 // shows that it opens, and opens or closes it as well. While the list is
 // open, Escape closes it and Enter goes to it, never to the window.
+//
+// The keyboard does all of it too: Alt+Down, F4 or Down open the list (Space
+// as well while the field is empty or wholly selected, as after Tab), arrows
+// and Page Up/Down move in it, typing highlights the first row that starts
+// with the field's text, Enter or Tab choose the highlighted row, Escape,
+// Alt+Up or F4 close it. The focus stays in the field throughout.
 class DropDownField : public QObject
 {
     Q_OBJECT
@@ -38,6 +45,10 @@ protected:
 private:
     void choose(int row);
     void toggle();
+    void open();
+    bool handleKey(const QKeyEvent& key);
+    void moveHighlight(int rows);
+    void highlightByName(const QString& text);
 
     QLineEdit* m_edit;
     QListView* m_list;

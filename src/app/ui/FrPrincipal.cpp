@@ -15,9 +15,12 @@
 #include "ui/FileFailureText.h"
 #include "ui/Messages.h"
 #include "ui/Termination.h"
+#include "ui/widgets/AccessibleDescription.h"
+#include "ui/widgets/FocusMark.h"
 #include "ui/widgets/GradientButton.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
@@ -32,6 +35,8 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QTimer>
@@ -67,12 +72,35 @@ void hideWhenFilled(QLabel* alert, const QString& value)
         alert->hide();
 }
 
-// Shows the alert of every value a page check found missing, hides the others.
-bool showAlerts(const QList<CampoObrigatorio>& faltando, std::initializer_list<std::pair<CampoObrigatorio, QLabel*>> alerts)
+struct Alerta
 {
-    for (const auto& [campo, alert] : alerts)
-        alert->setVisible(faltando.contains(campo));
+    CampoObrigatorio campo;
+    QLabel* alerta;
+    QWidget* controle; // where the value is given
+};
+
+// Shows the alert of every value a page check found missing, hides the
+// others, and takes the focus to the first value missing.
+bool showAlerts(const QList<CampoObrigatorio>& faltando, std::initializer_list<Alerta> alerts)
+{
+    QWidget* primeiro = nullptr;
+    for (const Alerta& a : alerts) {
+        const bool falta = faltando.contains(a.campo);
+        a.alerta->setVisible(falta);
+        if (falta && !primeiro)
+            primeiro = a.controle;
+    }
+    if (primeiro)
+        primeiro->setFocus(Qt::OtherFocusReason);
     return faltando.isEmpty();
+}
+
+// Control characters (a tab, most often) that came with a pasted signature.
+int controlesForaDeLinha(const QString& texto)
+{
+    return int(std::count_if(texto.cbegin(), texto.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control && c != QLatin1Char('\n');
+    }));
 }
 
 QString windowStyle()
@@ -85,8 +113,13 @@ QString windowStyle()
         "#paginas QLabel[role=\"alert\"] { color: rgb(255,200,60); }"
         "#paginas QFrame[role=\"panel\"] { border: 1px solid rgb(90,110,170); border-radius: 6px; background: rgb(38,42,96); }"
         "#paginas QLineEdit, #paginas QPlainTextEdit { background: white; color: black; border: 1px solid rgb(120,130,170); padding: 2px; }"
+        "#paginas QLineEdit:focus, #paginas QPlainTextEdit:focus { border: %1px solid %2; padding: 1px; }"
+        "#paginas QLabel#lblCliqueAqui { border: %1px solid transparent; }"
+        "#paginas QLabel#lblCliqueAqui:focus { border-color: %2; }"
         "#paginas QListView[role=\"dropdown\"] { background: white; color: black; border: 1px solid rgb(120,130,170); }"
-        "#paginas QListView[role=\"dropdown\"]::item:selected { background: rgb(0,120,160); color: white; }");
+        "#paginas QListView[role=\"dropdown\"]::item:selected { background: rgb(0,120,160); color: white; }")
+        .arg(ui::kFocusMarkWidth)
+        .arg(ui::focusMarkColour().name());
 }
 
 } // namespace
@@ -136,6 +169,7 @@ TfrPrincipal::TfrPrincipal(std::unique_ptr<PrinterSource> printers, QWidget* par
             [this] { ui::runUserAction([this] { abreCorrecaoProdutos(); }); });
     connect(m_pages.btnMinimizar, &QAbstractButton::clicked, this, &QWidget::showMinimized);
     escondeAlertasPreenchidos();
+    descreveControles();
     auto* copy = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C), this);
     copy->setContext(Qt::WindowShortcut);
     connect(copy, &QShortcut::activated, this, [this] { acCopiaACSignOld(); });
@@ -185,6 +219,54 @@ void TfrPrincipal::escondeAlertasPreenchidos()
         connect(edit, &QLineEdit::textChanged, alert, [alert](const QString& text) { hideWhenFilled(alert, text); });
     connect(m_pages.mmAssinaturaAC, &QPlainTextEdit::textChanged, m_pages.alrtACSign,
             [this] { hideWhenFilled(m_pages.alrtACSign, m_pages.mmAssinaturaAC->toPlainText()); });
+    connect(m_pages.mmAssinaturaAC, &QPlainTextEdit::textChanged, this, [this] { limpaAssinatura(); });
+}
+
+void TfrPrincipal::descreveControles()
+{
+    const auto descreve = [](QWidget* controle, QList<QLabel*> rotulos) {
+        return new ui::AccessibleDescription(controle, std::move(rotulos));
+    };
+    m_descricaoEmissor = descreve(m_pages.edtRazaoSocial, {m_pages.alrtRazaoSocial, m_pages.lblRegraEmissao});
+    descreve(m_pages.lblCNPJ, {m_pages.alrtCNPJ});
+    descreve(m_pages.lblIE, {m_pages.alrtIE});
+    descreve(m_pages.edtChaveAtivacao, {m_pages.alrtChaveSAT});
+    descreve(m_pages.mmAssinaturaAC, {m_pages.alrtACSign, m_pages.lblNotaAssinatura});
+    descreve(m_pages.edtCaminhoSAT, {m_pages.alrtPathSAT});
+    descreve(m_pages.edtModImpressora, {m_pages.alrtModImpressora});
+    descreve(m_pages.edtCaminhoImpressora, {m_pages.alrtCamImpressora});
+    descreve(m_pages.btnAdicionarDll, {m_pages.lblVerificacaoDll});
+}
+
+void TfrPrincipal::limpaAssinatura()
+{
+    QPlainTextEdit* campo = m_pages.mmAssinaturaAC;
+    const QString texto = campo->toPlainText();
+    const int removidos = controlesForaDeLinha(texto);
+    if (removidos == 0)
+        return;
+    QString limpo;
+    limpo.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (controlesForaDeLinha(QString(c)) == 0)
+            limpo += c;
+    }
+    QTextCursor cursor = campo->textCursor();
+    const int posicao = cursor.position() - controlesForaDeLinha(texto.left(cursor.position()));
+    {
+        const QSignalBlocker semAviso(campo);
+        campo->setPlainText(limpo);
+    }
+    cursor = campo->textCursor();
+    cursor.setPosition(std::min(posicao, int(limpo.size())));
+    campo->setTextCursor(cursor);
+    m_pages.lblNotaAssinatura->setText(
+        removidos == 1 ? QStringLiteral("Um caractere de controle (uma tabulação, por exemplo) foi removido da "
+                                        "assinatura AC: a assinatura não leva esses caracteres.")
+                       : QStringLiteral("%1 caracteres de controle (tabulações, por exemplo) foram removidos da "
+                                        "assinatura AC: a assinatura não leva esses caracteres.")
+                             .arg(removidos));
+    m_pages.lblNotaAssinatura->show();
 }
 
 void TfrPrincipal::keyPressEvent(QKeyEvent* event)
@@ -316,7 +398,8 @@ void TfrPrincipal::escolheEmissor(int row)
         m_pages.edtChaveAtivacao->clear();
         m_pages.mmAssinaturaAC->clear();
         m_pages.edtCaminhoSAT->clear();
-        for (QLabel* alert : {m_pages.alrtChaveSAT, m_pages.alrtACSign, m_pages.alrtPathSAT})
+        for (QLabel* alert : {m_pages.alrtChaveSAT, m_pages.alrtACSign, m_pages.alrtPathSAT,
+                              m_pages.lblNotaAssinatura})
             alert->hide();
     }
     oInstalacao->AbreDadosEmpresa(codigo);
@@ -327,6 +410,7 @@ void TfrPrincipal::escolheEmissor(int row)
     // Said, not enforced: a technician may still record the data, to read an
     // old device before deactivating it.
     m_pages.lblRegraEmissao->setText(oInstalacao->VereditoEmissao().linha);
+    m_descricaoEmissor->refresh();
     nomeiaDispositivo();
     hideWhenFilled(m_pages.alrtCNPJ, oInstalacao->CNPJ);
     hideWhenFilled(m_pages.alrtIE, oInstalacao->IE);
@@ -341,6 +425,16 @@ void TfrPrincipal::mostraPagina()
     m_pages.stack->setCurrentIndex(vPagina);
     m_pages.btnVoltar->setVisible(vPagina > 0);
     m_pages.btnAvancar->setText(vPagina == vLim ? QStringLiteral("Concluir") : QStringLiteral("Avançar"));
+    // The keyboard starts where the page asks for something; Enter in a
+    // one-line field still presses "Avançar".
+    QWidget* foco = m_pages.btnAvancar;
+    if (vPagina == 5)
+        foco = m_pages.edtRazaoSocial;
+    else if (vPagina == 6)
+        foco = m_pages.edtChaveAtivacao;
+    else if (vPagina == 7)
+        foco = m_pages.edtModImpressora;
+    foco->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrPrincipal::Avancar()
@@ -411,18 +505,18 @@ bool TfrPrincipal::VerificaEmissor()
 {
     return showAlerts(oInstalacao->VerificaEmissor(m_pages.edtRazaoSocial->text(), m_pages.lblCNPJ->text(),
                                                    m_pages.lblIE->text()),
-                      {{CampoObrigatorio::RazaoSocial, m_pages.alrtRazaoSocial},
-                       {CampoObrigatorio::CNPJ, m_pages.alrtCNPJ},
-                       {CampoObrigatorio::IE, m_pages.alrtIE}});
+                      {{CampoObrigatorio::RazaoSocial, m_pages.alrtRazaoSocial, m_pages.edtRazaoSocial},
+                       {CampoObrigatorio::CNPJ, m_pages.alrtCNPJ, m_pages.edtRazaoSocial},
+                       {CampoObrigatorio::IE, m_pages.alrtIE, m_pages.edtRazaoSocial}});
 }
 
 bool TfrPrincipal::VerificaDadosSat()
 {
     if (!showAlerts(oInstalacao->VerificaDadosSat(m_pages.edtChaveAtivacao->text(), m_pages.edtCaminhoSAT->text(),
                                                   m_pages.mmAssinaturaAC->toPlainText(), m_lastSignatureFailure),
-                    {{CampoObrigatorio::ChaveAtivacao, m_pages.alrtChaveSAT},
-                     {CampoObrigatorio::CaminhoSAT, m_pages.alrtPathSAT},
-                     {CampoObrigatorio::AssinaturaAC, m_pages.alrtACSign}}))
+                    {{CampoObrigatorio::ChaveAtivacao, m_pages.alrtChaveSAT, m_pages.edtChaveAtivacao},
+                     {CampoObrigatorio::AssinaturaAC, m_pages.alrtACSign, m_pages.mmAssinaturaAC},
+                     {CampoObrigatorio::CaminhoSAT, m_pages.alrtPathSAT, m_pages.edtCaminhoSAT}}))
         return false;
     const QStringList excedem = oInstalacao->ExcedemColunas();
     if (excedem.isEmpty())
@@ -435,8 +529,8 @@ bool TfrPrincipal::VerificaImpressora()
 {
     return showAlerts(
         oInstalacao->VerificaImpressora(m_pages.edtModImpressora->text(), m_pages.edtCaminhoImpressora->text()),
-        {{CampoObrigatorio::ModeloImpressora, m_pages.alrtModImpressora},
-         {CampoObrigatorio::CaminhoImpressora, m_pages.alrtCamImpressora}});
+        {{CampoObrigatorio::ModeloImpressora, m_pages.alrtModImpressora, m_pages.edtModImpressora},
+         {CampoObrigatorio::CaminhoImpressora, m_pages.alrtCamImpressora, m_pages.edtCaminhoImpressora}});
 }
 
 bool TfrPrincipal::SetMensagemCorrecao(int vCount, QLabel* vLbl, const QString& vNome)
@@ -460,14 +554,14 @@ void TfrPrincipal::AjustaTelaCorrecaoProduto()
     if (falhou) {
         paint(m_pages.lblCorrigeMensagem,
               QStringLiteral("Existem informações inconsistentes no cadastro de produto que podem impedir o "
-                             "funcionamento da rotina de emissão de cupons %1. Verifique com o responsavel pelo "
+                             "funcionamento da rotina de emissão de cupons %1. Verifique com o responsável pelo "
                              "cadastro de produtos. Clique no botão [Correção de produtos] para fazer ajustes no "
                              "cadastro.")
                   .arg(oInstalacao->NomeDispositivo()),
               kRed);
     } else {
         paint(m_pages.lblCorrigeMensagem,
-              QStringLiteral("Não foram encontrados inconsistencias no cadastro de produto. Prossiga com a "
+              QStringLiteral("Não foram encontradas inconsistências no cadastro de produto. Prossiga com a "
                              "configuração normalmente."),
               kGreen);
     }
@@ -510,11 +604,13 @@ void TfrPrincipal::mostraPendencias()
     paint(m_pages.lblVeredito,
           veredito.orientacao.isEmpty() ? veredito.linha : veredito.linha + QLatin1Char('\n') + veredito.orientacao,
           veredito.permite() ? kGreen : kRed);
+    ui::announce(m_pages.lblPendencias);
+    ui::announce(m_pages.lblVeredito);
     // "Complete" under a missing piece, or where the law no longer lets the
     // device issue coupons, would be a failure reported as success.
     if (faltam.isEmpty() && veredito.permite()) {
         m_pages.lblConcluido->setText(QStringLiteral("Instalação Completa!"));
-        m_pages.lblConcluidoTexto->setText(QStringLiteral("Agora voce pode encerrar este assistente de instalação e "
+        m_pages.lblConcluidoTexto->setText(QStringLiteral("Agora você pode encerrar este assistente de instalação e "
                                                           "emitir cupons fiscais a partir do seu aplicativo de vendas."));
     } else {
         m_pages.lblConcluido->setText(QStringLiteral("Instalação gravada, mas o caixa ainda não está pronto"));
@@ -579,7 +675,7 @@ void TfrPrincipal::localizaPasta()
 
 void TfrPrincipal::adicionaDll()
 {
-    QString filtro = QStringLiteral("Dinamic Link Library(DLL)|*.dll");
+    QString filtro = QStringLiteral("Biblioteca do Windows (DLL)|*.dll");
     // The MF-e driver's library goes by its own names, on Windows and on Linux.
     if (oInstalacao->NomeDispositivo() == emissao_cfe::nome(emissao_cfe::Dispositivo::MFe))
         filtro.prepend(QStringLiteral("Biblioteca do MF-e (MFE.dll, libmfe.so)|MFE.dll;libmfe.so|"));
@@ -608,11 +704,14 @@ void TfrPrincipal::adicionaDll()
         m_pages.lblVerificacaoDll->hide();
     }
     // The fixed message first, then which file failed and why.
-    if (instalada)
+    if (instalada) {
         ui::MessageBoxes().information(QStringLiteral("Instalação de DLL com sucesso"));
-    else
+        // The library was the page's last step: Enter goes on, not to the file dialog again.
+        m_pages.btnAvancar->setFocus(Qt::OtherFocusReason);
+    } else {
         ui::MessageBoxes().error(QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
                                  oInstalacao->MotivoFalha);
+    }
 }
 
 void TfrPrincipal::MostraVerificacaoDll(const biblioteca_sat::Verificacao& verificacao)

@@ -13,6 +13,9 @@
 class QDialog;
 class QLabel;
 class QStringListModel;
+namespace ui {
+class AccessibleDescription;
+}
 class TInstalacao;
 class TfrPrincipal;
 extern TfrPrincipal* frPrincipal;
@@ -85,6 +88,10 @@ private:
     void localizaPasta();
     void adicionaDll();
     void escondeAlertasPreenchidos();
+    // Each control's alerts and verdict lines become its accessible description.
+    void descreveControles();
+    // Removes control characters (a pasted tab) from the signature, saying so.
+    void limpaAssinatura();
 
     PrincipalPages m_pages;
     std::unique_ptr<PrinterSource> m_printerSource;
@@ -104,4 +111,5 @@ private:
     std::optional<int> m_emissor;
     // The text of the last failed signature request, never accepted as a signature.
     QString m_lastSignatureFailure;
+    ui::AccessibleDescription* m_descricaoEmissor = nullptr;
 };

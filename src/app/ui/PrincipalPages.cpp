@@ -3,7 +3,9 @@
 #include "app/Instalacao.h"
 #include "app/ui/DropDownField.h"
 #include "app/ui/InfoPage.h"
+#include "ui/widgets/AccessibleHeading.h"
 #include "ui/widgets/GradientButton.h"
+#include "ui/widgets/KeyboardLink.h"
 
 #include <QColor>
 #include <QFrame>
@@ -37,9 +39,51 @@ QLabel* alert(QWidget* parent, const char* name)
     return label;
 }
 
-QLabel* caption(const QString& text, QWidget* parent)
+// A field's caption, which is also the name a screen reader gives the field.
+QLabel* caption(const QString& text, QWidget* parent, QWidget* field = nullptr)
 {
-    return new QLabel(text, parent);
+    auto* label = new QLabel(text, parent);
+    if (field) {
+        label->setBuddy(field);
+        field->setAccessibleName(text);
+    }
+    return label;
+}
+
+void orderLayout(QLayout* layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget())
+            item->widget()->raise();
+        else if (item->layout())
+            orderLayout(item->layout());
+    }
+}
+
+// Screen readers read a panel's children in the order of creation, and fields
+// were made before their captions: put them in the order they are seen, row by
+// row, left to right; the drop-down lists stay on top of all.
+void orderForReading(QGridLayout* grid)
+{
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            QLayoutItem* item = grid->itemAtPosition(row, column);
+            if (!item)
+                continue;
+            // A spanning item answers for every cell it covers.
+            int r = 0, c = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(item), &r, &c, &rows, &columns);
+            if (r != row || c != column)
+                continue;
+            if (item->widget())
+                item->widget()->raise();
+            else if (item->layout())
+                orderLayout(item->layout());
+        }
+    }
+    for (QListView* list : grid->parentWidget()->findChildren<QListView*>(Qt::FindDirectChildrenOnly))
+        list->raise();
 }
 
 // A data page: its heading above a framed panel holding a grid of rows.
@@ -106,6 +150,7 @@ QHBoxLayout* topBand(QWidget* window, PrincipalPages& p)
 
 void buildPrincipalPages(QWidget* window, PrincipalPages& p)
 {
+    ui::exposeHeadingLabels();
     auto* root = new QVBoxLayout(window);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -130,7 +175,8 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     p.alrtRazaoSocial = alert(panel, "alrtRazaoSocial");
     p.alrtCNPJ = alert(panel, "alrtCNPJ");
     p.alrtIE = alert(panel, "alrtIE");
-    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::RazaoSocial), panel), 0, 0);
+    p.listaRazaoSocial->setAccessibleName(QStringLiteral("Empresas"));
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::RazaoSocial), panel, p.edtRazaoSocial), 0, 0);
     g->addWidget(p.edtRazaoSocial, 0, 1);
     g->addWidget(p.alrtRazaoSocial, 0, 2);
     g->addWidget(caption(QStringLiteral("Fantasia"), panel), 1, 0);
@@ -146,12 +192,15 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     p.lblRegraEmissao->setTextFormat(Qt::PlainText);
     g->addWidget(p.lblRegraEmissao, 4, 0, 1, 3);
     g->setRowStretch(5, 1);
+    orderForReading(g);
 
     // Page 6: the SAT data.
     g = dataPage(p.stack, QStringLiteral("Dados do SAT"), "pgDadosSat", &p.lblTituloDadosSat);
     panel = g->parentWidget();
     p.edtChaveAtivacao = named(new QLineEdit(panel), "edtChaveAtivacao");
     p.mmAssinaturaAC = named(new QPlainTextEdit(panel), "mmAssinaturaAC");
+    // A signature holds no tab: Tab moves on, as in every other field.
+    p.mmAssinaturaAC->setTabChangesFocus(true);
     p.edtCaminhoSAT = named(new QLineEdit(panel), "edtCaminhoSAT");
     // One label, so the words keep their blank; the link's colour goes on a span
     // because rich text paints anchors in the palette's link colour, dark blue.
@@ -162,16 +211,23 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
                                        panel),
                             "lblCliqueAqui");
     p.lblCliqueAqui->setTextFormat(Qt::RichText);
+    p.lblCliqueAqui->setAccessibleName(QStringLiteral("clique aqui para atualizar a assinatura"));
+    ui::reachLinkByKeyboard(p.lblCliqueAqui);
+    p.lblNotaAssinatura = named(new QLabel(panel), "lblNotaAssinatura");
+    p.lblNotaAssinatura->setProperty("role", QStringLiteral("alert"));
+    p.lblNotaAssinatura->setWordWrap(true);
+    p.lblNotaAssinatura->hide();
     p.btnSalvarAssinatura = named(new ui::GradientButton(QStringLiteral("Salvar Assinatura para Arquivo"), panel),
                                   "btnSalvarAssinatura");
     p.btnLocalizarPasta = named(new ui::GradientButton(QStringLiteral("Localizar Pasta"), panel), "btnLocalizarPasta");
     p.alrtChaveSAT = alert(panel, "alrtChaveSAT");
     p.alrtACSign = alert(panel, "alrtACSign");
     p.alrtPathSAT = alert(panel, "alrtPathSAT");
-    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::ChaveAtivacao), panel), 0, 0);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::ChaveAtivacao), panel, p.edtChaveAtivacao), 0, 0);
     g->addWidget(p.edtChaveAtivacao, 0, 1);
     g->addWidget(p.alrtChaveSAT, 0, 2);
-    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::AssinaturaAC), panel), 1, 0, Qt::AlignTop);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::AssinaturaAC), panel, p.mmAssinaturaAC), 1, 0,
+                 Qt::AlignTop);
     g->addWidget(p.mmAssinaturaAC, 1, 1);
     g->addWidget(p.alrtACSign, 1, 2, Qt::AlignTop);
     // Across the alert column too: the alerts above leave it empty on this row.
@@ -179,13 +235,17 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     linkRow->addWidget(p.lblCliqueAqui);
     linkRow->addStretch(1);
     linkRow->addWidget(p.btnSalvarAssinatura);
-    g->addLayout(linkRow, 2, 1, 1, 2);
-    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::CaminhoSAT), panel), 3, 0);
+    auto* linkRows = new QVBoxLayout;
+    linkRows->addLayout(linkRow);
+    linkRows->addWidget(p.lblNotaAssinatura);
+    g->addLayout(linkRows, 2, 1, 1, 2);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::CaminhoSAT), panel, p.edtCaminhoSAT), 3, 0);
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(p.edtCaminhoSAT, 1);
     folderRow->addWidget(p.btnLocalizarPasta);
     g->addLayout(folderRow, 3, 1);
     g->addWidget(p.alrtPathSAT, 3, 2);
+    orderForReading(g);
 
     // Page 7: the printer.
     g = dataPage(p.stack, QStringLiteral("Outras configurações"), "pgImpressora");
@@ -199,10 +259,14 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     p.btnAdicionarDll = named(new ui::GradientButton(QStringLiteral("Adicionar dll SAT"), panel), "btnAdicionarDll");
     p.alrtModImpressora = alert(panel, "alrtModImpressora");
     p.alrtCamImpressora = alert(panel, "alrtCamImpressora");
-    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::ModeloImpressora), panel), 0, 0);
+    p.ListaModImpressora->setAccessibleName(QStringLiteral("Modelos de impressora"));
+    p.ListaCamImpressora->setAccessibleName(QStringLiteral("Impressoras"));
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::ModeloImpressora), panel, p.edtModImpressora), 0,
+                 0);
     g->addWidget(p.edtModImpressora, 0, 1);
     g->addWidget(p.alrtModImpressora, 0, 2);
-    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::CaminhoImpressora), panel), 1, 0);
+    g->addWidget(caption(TInstalacao::RotuloCampo(CampoObrigatorio::CaminhoImpressora), panel, p.edtCaminhoImpressora),
+                 1, 0);
     g->addWidget(p.edtCaminhoImpressora, 1, 1);
     g->addWidget(p.alrtCamImpressora, 1, 2);
     p.lblVerificacaoDll = named(new QLabel(panel), "lblVerificacaoDll");
@@ -216,6 +280,7 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     dllRow->addWidget(p.lblVerificacaoDll, 1, Qt::AlignTop);
     g->addLayout(dllRow, 2, 1, 1, 2);
     g->setRowStretch(3, 1);
+    orderForReading(g);
 
     // Page 8: the product check.
     g = dataPage(p.stack, QStringLiteral("Cadastro de produtos"), "pgProdutos");
@@ -248,6 +313,7 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     p.btnCorrecaoProdutos->hide();
     g->addWidget(p.btnCorrecaoProdutos, row++, 0, 1, 3, Qt::AlignCenter);
     g->setRowStretch(row, 1);
+    orderForReading(g);
 
     // Page 9: done.
     auto* done = named(new QWidget(p.stack), "pgConcluido");

@@ -38,6 +38,7 @@ struct PrincipalPages
     QPlainTextEdit* mmAssinaturaAC = nullptr;
     QLineEdit* edtCaminhoSAT = nullptr;
     QLabel* lblCliqueAqui = nullptr;
+    QLabel* lblNotaAssinatura = nullptr;  // says what was removed from a pasted signature
     ui::GradientButton* btnSalvarAssinatura = nullptr;
     ui::GradientButton* btnLocalizarPasta = nullptr;
     QLabel* alrtChaveSAT = nullptr;

@@ -94,9 +94,9 @@ TfrConfigConexao::TfrConfigConexao(QWidget* parent)
                                   QStringLiteral("rbLocal"));
     edtCaminho = lineEdit(QStringLiteral("edtCaminho"));
     btnProcurarCaminho = button<QToolButton>(QStringLiteral("..."), QStringLiteral("btnProcurarCaminho"));
-    BitBtn1 = button<QPushButton>(QStringLiteral("Busca Conexao do Servidor"), QStringLiteral("BitBtn1"));
+    BitBtn1 = button<QPushButton>(QStringLiteral("Busca Conexão do Servidor"), QStringLiteral("BitBtn1"));
 
-    rbServer = new ModeRadioButton(QStringLiteral("Conectar o bando de dados do sistema em um servidor WEB."),
+    rbServer = new ModeRadioButton(QStringLiteral("Conectar o banco de dados do sistema em um servidor WEB."),
                                    QStringLiteral("rbServer"));
     edtHost = lineEdit(QStringLiteral("edtHost"));
     edtUsuario = lineEdit(QStringLiteral("edtUsuario"));

@@ -45,7 +45,7 @@ struct Etapa
 
 std::vector<ColunaGrade> colunas(std::initializer_list<ColunaGrade> mais)
 {
-    std::vector<ColunaGrade> result{{QStringLiteral("codigo"), QStringLiteral("Codigo"), 0},
+    std::vector<ColunaGrade> result{{QStringLiteral("codigo"), QStringLiteral("Código"), 0},
                                     {QStringLiteral("descricao"), QStringLiteral("Descrição"), 300}};
     result.insert(result.end(), mais);
     return result;
@@ -135,6 +135,16 @@ void TfrCorrigeProdutos::keyPressEvent(QKeyEvent* event)
         // The window closes only through "Concluir"; Escape must not reject it.
         event->accept();
         return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Ctrl+Tab, which the grids pass on, leaves them as Tab does.
+        if (event->modifiers() & Qt::ControlModifier) {
+            focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+        return;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         // Enter in a value field is its "Aplicar"; a focused button takes its
@@ -170,15 +180,17 @@ void TfrCorrigeProdutos::IrParaEtapa(TEtapas vetp)
     switch (vetp) {
     case etpInicio:
         m_ui.lblTitulo->setText(QStringLiteral("Correção de produtos"));
-        m_ui.lblBtnAvancar->setText(QStringLiteral("Proximo"));
+        m_ui.lblBtnAvancar->setText(QStringLiteral("Próximo"));
         break;
     case etpFinaliza:
-        m_ui.lblTitulo->setText(QStringLiteral("Correção concluida"));
+        m_ui.lblTitulo->setText(QStringLiteral("Correção concluída"));
         m_ui.lblBtnAvancar->setText(QStringLiteral("Concluir"));
         break;
     default: m_ui.lblTitulo->setText(QString::fromUtf8(definicao(vetp).titulo)); break;
     }
     m_ui.notebook->setCurrentIndex(vetp);
+    // Its caption is a label laid over it: a screen reader needs it told.
+    m_ui.btnAvancar->setAccessibleName(m_ui.lblBtnAvancar->text());
     // Ready to type the step's value, or to go on where there is none.
     if (QLineEdit* campo = m_ui.paginas[vetp].edit)
         campo->setFocus();

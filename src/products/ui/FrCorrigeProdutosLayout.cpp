@@ -1,5 +1,6 @@
 #include "products/ui/FrCorrigeProdutosLayout.h"
 
+#include "ui/widgets/AccessibleHeading.h"
 #include "ui/widgets/GradientButton.h"
 #include "ui/widgets/UpperCaseValidator.h"
 
@@ -28,7 +29,7 @@ struct DefinicaoPagina
 };
 
 const DefinicaoPagina kPaginas[] = {
-    {etpUnidade, "unidade", "Defina a a seguinte unidade para os produtos com a unidade comercial em branco",
+    {etpUnidade, "unidade", "Defina a seguinte unidade para os produtos com a unidade comercial em branco",
      "edtUnidade", 2, "btnAplicarUnidade", nullptr, nullptr, "gridUnidade"},
     {etpNCM, "ncm", "Definir o seguinte NCM para todos os produtos com NCM em branco", "edtNCM", 8, "btnAplicarNCM",
      nullptr, nullptr, "gridNCM"},
@@ -39,7 +40,7 @@ const DefinicaoPagina kPaginas[] = {
      "btnConverterCFOPSAT", "gridCFOPSAT"},
     {etpICMS, "icms", "Define o seguinte ICMS para os produtos com ICMS em branco", "edtICMS", 3, "btnAplicaICMS",
      nullptr, nullptr, "gridICMS"},
-    {etpICMSSAT, "icmssat", "Define o Seguinte ICMS para os produtos com ICMS-SAT em branco", "edtICMSSAT", 3,
+    {etpICMSSAT, "icmssat", "Define o seguinte ICMS para os produtos com ICMS-SAT em branco", "edtICMSSAT", 3,
      "btnAplicaICMSSAT", "Aplicar o valor do campo ICMS para os produtos com ICMS-SAT em branco",
      "btnConverterICMSSAT", "gridICMSSAT"},
 };
@@ -74,7 +75,7 @@ QWidget* paginaInicio()
     layout->addWidget(titulo);
     layout->addWidget(texto("Use este assistente somente se precisar converter o CFOP e ICMS previamente cadastrados "
                             "nos produtos para o SAT "));
-    layout->addWidget(texto("Ou se se todos os produtos utilizam o mesmo NCM, CFOP e/ou ICMS"));
+    layout->addWidget(texto("Ou se todos os produtos utilizam o mesmo NCM, CFOP e/ou ICMS"));
     layout->addWidget(texto("Em demais casos mais complexos utilize o sistema de retaguarda"));
     layout->addStretch();
     return page;
@@ -84,7 +85,7 @@ QWidget* paginaFinaliza()
 {
     QWidget* page = pagina("finaliza");
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(texto("Processo de correção de produtos completa. Para mais alterações cadastrais utilize o "
+    layout->addWidget(texto("Processo de correção de produtos completo. Para mais alterações cadastrais utilize o "
                             "sistema de retaguarda."));
     layout->addStretch();
     return page;
@@ -95,8 +96,11 @@ QWidget* paginaCorrecao(const DefinicaoPagina& def, PaginaCorrecao& controles)
     QWidget* page = pagina(def.pagina);
     auto* layout = new QVBoxLayout(page);
 
-    layout->addWidget(texto(def.instrucao));
+    QLabel* instrucao = texto(def.instrucao);
+    layout->addWidget(instrucao);
     controles.edit = named(new QLineEdit, def.edit);
+    instrucao->setBuddy(controles.edit);
+    controles.edit->setAccessibleName(instrucao->text());
     controles.edit->setMaxLength(def.tamanho);
     controles.edit->setFixedWidth(120);
     controles.btnAplicar = named(new ui::GradientButton(QStringLiteral("Aplicar")), def.aplicar);
@@ -107,12 +111,17 @@ QWidget* paginaCorrecao(const DefinicaoPagina& def, PaginaCorrecao& controles)
     layout->addLayout(linha);
 
     if (def.converter) {
-        layout->addWidget(texto(def.instrucaoConverter));
+        QLabel* instrucaoConverter = texto(def.instrucaoConverter);
+        layout->addWidget(instrucaoConverter);
         controles.btnConverter = named(new ui::GradientButton(QStringLiteral("Converter")), def.converter);
+        controles.btnConverter->setAccessibleDescription(instrucaoConverter->text());
         layout->addWidget(controles.btnConverter, 0, Qt::AlignLeft);
     }
 
     controles.grid = named(new QTableView, def.grid);
+    controles.grid->setAccessibleName(QStringLiteral("Produtos"));
+    // Tab leaves the grid, as it leaves any other control; arrows move in it.
+    controles.grid->setTabKeyNavigation(false);
     controles.grid->verticalHeader()->hide();
     controles.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(controles.grid, 1);
@@ -131,6 +140,8 @@ CorrigeProdutosLayout buildCorrigeProdutosLayout(QDialog& window)
     faixa->setStyleSheet(QStringLiteral("background-color: #1e214d; color: white; font-size: 18px; font-weight: bold;"));
 
     c.lblTitulo = named(new QLabel, "lblTitulo");
+    c.lblTitulo->setProperty("role", QStringLiteral("heading"));
+    ui::exposeHeadingLabels();
     c.lblTitulo->setAlignment(Qt::AlignCenter);
     QFont bold = c.lblTitulo->font();
     bold.setBold(true);
@@ -167,6 +178,11 @@ CorrigeProdutosLayout buildCorrigeProdutosLayout(QDialog& window)
     corpo->addWidget(c.notebook, 1);
     corpo->addLayout(rodape);
     layout->addLayout(corpo, 1);
+    // The focus mark: 2 pixels, dark blue against the light window and the
+    // grey border it replaces.
+    window.setStyleSheet(QStringLiteral("QLineEdit, QTableView { border: 1px solid rgb(150,150,150); padding: 1px; }"
+                                        "QLineEdit:focus, QTableView:focus { border: 2px solid rgb(0,70,140); "
+                                        "padding: 0px; }"));
     window.resize(640, 480);
     return c;
 }

@@ -1,5 +1,7 @@
 #include "ui/widgets/GradientButton.h"
 
+#include "ui/widgets/FocusMark.h"
+
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -42,8 +44,15 @@ void GradientButton::paintEvent(QPaintEvent*)
     gradient.setColorAt(0, QColor(0, 92 + lift / 2, 160 + lift));
     gradient.setColorAt(1, QColor(0, 122 + lift, 112 + lift));
     painter.setBrush(isEnabled() ? QBrush(gradient) : QBrush(QColor(90, 95, 120)));
-    painter.setPen(hasFocus() ? QPen(QColor(255, 255, 255, 180), 1.5) : Qt::NoPen);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(rect()), 4, 4);
+    if (hasFocus()) {
+        // Inside the button's own edge, so the mark shows on any background.
+        const qreal half = kFocusMarkWidth / 2.0;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(focusMarkColour(), kFocusMarkWidth));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 3, 3);
+    }
     painter.setPen(Qt::white);
     painter.setFont(captionFont());
     painter.drawText(rect(), Qt::AlignCenter, text());
