@@ -631,3 +631,45 @@ TEST_F(FrCorrigeProdutosTest, ANewWindowUsesTheProcessWideModule)
 }
 
 } // namespace
+
+// ------------------------------------------------------------- keyboard
+
+// No keyboard trap: Tab, Shift+Tab and Ctrl+Tab leave a grid as they leave any
+// other control, while the arrows move between its rows.
+TEST_F(FrCorrigeProdutosTest, TabLeavesTheGridsAndTheArrowsMoveInThem)
+{
+    produtos.insert({{.id = 1, .ncm = nullptr}, {.id = 2, .ncm = nullptr}});
+    janela.show();
+    janela.activateWindow();
+    for (int i = 0; i < 200 && QApplication::activeWindow() != &janela; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(QApplication::activeWindow(), &janela);
+    avancar();
+    ASSERT_EQ(titulo(), QStringLiteral("Correção de NCM"));
+    QTableView* tabela = grid(QStringLiteral("gridNCM"));
+    const struct
+    {
+        const char* why;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString reached;  // objectName of the control the focus lands on
+    } cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, QStringLiteral("btnAvancar")},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, QStringLiteral("btnAplicarNCM")},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, QStringLiteral("btnAvancar")},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("btnAplicarNCM")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        tabela->setFocus();
+        tabela->setCurrentIndex(tabela->model()->index(0, 0));
+        key(tabela, Qt::Key_Down);
+        EXPECT_EQ(tabela->currentIndex().row(), 1);
+        EXPECT_TRUE(tabela->hasFocus());
+        key(tabela, c.key, c.modifiers);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.reached);
+    }
+    // The advance button is named for a screen reader by its caption.
+    EXPECT_EQ(child(QStringLiteral("btnAvancar"))->accessibleName(), QStringLiteral("Próximo"));
+}

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -52,6 +53,12 @@ DropDownField::DropDownField(QLineEdit* edit, QListView* list, bool enterHidesLi
     // Typing stays in the field; a list with the focus would pass it on to
     // whatever comes next when it hides.
     m_list->setFocusPolicy(Qt::NoFocus);
+    // The arrow's button, which Qt makes for the action, is named for screen
+    // readers; a tip, not a caption, so the arrow stays an arrow.
+    const QString nome = QStringLiteral("Abrir ou fechar a lista");
+    m_arrow->setToolTip(nome);
+    for (QToolButton* button : m_edit->findChildren<QToolButton*>())
+        button->setAccessibleName(nome);
     m_edit->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListView::entered, this, [this](const QModelIndex& index) { m_list->setCurrentIndex(index); });
@@ -79,6 +86,16 @@ void DropDownField::toggle()
 
 void DropDownField::open()
 {
+    // The row the field already names, if any, is where the arrows start.
+    const QModelIndexList same = m_list->model() ? m_list->model()->match(m_list->model()->index(0, 0), Qt::DisplayRole,
+                                                                          m_edit->text(), 1, Qt::MatchFixedString)
+                                                 : QModelIndexList();
+    if (same.isEmpty() || m_edit->text().isEmpty()) {
+        m_list->setCurrentIndex({});
+        m_list->clearSelection();
+    } else {
+        m_list->setCurrentIndex(same.constFirst());
+    }
     // Below the field, as wide as it, over whatever lies there.
     const QRect field = m_edit->geometry();
     m_list->move(field.left(), field.bottom() + 1);
@@ -165,12 +182,13 @@ bool DropDownField::handleKey(const QKeyEvent& key)
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        // Chosen, and the focus moves on as Tab asks.
+        // Chosen, and the focus moves on as Tab asks, unless choosing already
+        // took it on (to the window's next step).
         if (current.isValid())
             choose(current.row());
         else
             m_list->hide();
-        return false;
+        return !m_edit->hasFocus();
     default:
         return false;
     }

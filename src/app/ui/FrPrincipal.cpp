@@ -112,8 +112,8 @@ QString windowStyle()
         "#paginas QLabel[role=\"heading\"] { font-size: 20px; font-weight: bold; }"
         "#paginas QLabel[role=\"alert\"] { color: rgb(255,200,60); }"
         "#paginas QFrame[role=\"panel\"] { border: 1px solid rgb(90,110,170); border-radius: 6px; background: rgb(38,42,96); }"
-        "#paginas QLineEdit, #paginas QPlainTextEdit { background: white; color: black; border: 1px solid rgb(120,130,170); padding: 2px; }"
-        "#paginas QLineEdit:focus, #paginas QPlainTextEdit:focus { border: %1px solid %2; padding: 1px; }"
+        "#paginas QLineEdit, #paginas QPlainTextEdit { background: white; color: black; border: %1px solid rgb(120,130,170); padding: 1px; }"
+        "#paginas QLineEdit:focus, #paginas QPlainTextEdit:focus { border-color: %2; }"
         "#paginas QLabel#lblCliqueAqui { border: %1px solid transparent; }"
         "#paginas QLabel#lblCliqueAqui:focus { border-color: %2; }"
         "#paginas QListView[role=\"dropdown\"] { background: white; color: black; border: 1px solid rgb(120,130,170); }"
@@ -625,6 +625,8 @@ void TfrPrincipal::abreCorrecaoProdutos()
     if (m_correcao)
         m_correcao->exec();
     AjustaTelaCorrecaoProduto();
+    // The keyboard comes back here, where the next step is going on.
+    activateWindow();
     m_pages.btnAvancar->setFocus();
 }
 

@@ -1,8 +1,10 @@
 #include "app/ui/InfoPage.h"
 
+#include <QAccessibleWidget>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 const InfoPageText kInfoPages[5] = {
     {u"Instalação e configuração NFC/SAT/ECF",
@@ -23,9 +25,91 @@ const InfoPageText kInfoPages[5] = {
      u"para executar os testes."},
 };
 
+namespace {
+
+// The page's drawn title and text, told to screen readers as a heading and a
+// paragraph: they are painted, so no widget stands for them.
+class DrawnText : public QAccessibleInterface
+{
+public:
+    DrawnText(InfoPage* page, bool heading) : m_page(page), m_heading(heading) {}
+
+    bool isValid() const override { return !m_page.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_page ? m_page->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_page.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !m_page)
+            return {};
+        return m_heading ? m_page->title() : m_page->text();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        return m_page ? QRect(m_page->mapToGlobal(QPoint(0, 0)), m_page->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return m_heading ? QAccessible::Heading : QAccessible::Paragraph; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    QPointer<InfoPage> m_page;
+    bool m_heading;
+};
+
+class AccessibleInfoPage : public QAccessibleWidget
+{
+public:
+    explicit AccessibleInfoPage(InfoPage* page) : QAccessibleWidget(page, QAccessible::Pane)
+    {
+        for (const bool heading : {true, false})
+            m_ids << QAccessible::registerAccessibleInterface(new DrawnText(page, heading));
+    }
+    ~AccessibleInfoPage() override
+    {
+        for (const QAccessible::Id id : m_ids)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return int(m_ids.size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index >= 0 && index < m_ids.size() ? QAccessible::accessibleInterface(m_ids[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return int(m_ids.indexOf(QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child))));
+    }
+
+private:
+    QList<QAccessible::Id> m_ids;
+};
+
+QAccessibleInterface* infoPageFactory(const QString&, QObject* object)
+{
+    if (auto* page = qobject_cast<InfoPage*>(object))
+        return new AccessibleInfoPage(page);
+    return nullptr;
+}
+
+} // namespace
+
 InfoPage::InfoPage(int number, QString title, QString text, QWidget* parent)
     : QWidget(parent), m_number(number), m_title(std::move(title)), m_text(std::move(text))
 {
+    static const bool factory = [] {
+        QAccessible::installFactory(infoPageFactory);
+        return true;
+    }();
+    (void)factory;
     setAccessibleName(m_title);
 }
 

@@ -82,6 +82,16 @@ void orderForReading(QGridLayout* grid)
                 orderLayout(item->layout());
         }
     }
+    // Tab follows the same order.
+    QWidget* previous = nullptr;
+    for (QObject* child : grid->parentWidget()->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
     for (QListView* list : grid->parentWidget()->findChildren<QListView*>(Qt::FindDirectChildrenOnly))
         list->raise();
 }
@@ -93,10 +103,9 @@ QGridLayout* dataPage(QStackedWidget* stack, const QString& heading, const char*
     auto* page = named(new QWidget(stack), name);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(40, 6, 40, 10);
-    auto* title = new QLabel(heading, page);
+    auto* title = new ui::HeadingLabel(heading, page);
     if (headingLabel)
         *headingLabel = title;
-    title->setProperty("role", QStringLiteral("heading"));
     outer->addWidget(title);
     auto* panel = new QFrame(page);
     panel->setFrameShape(QFrame::StyledPanel);
@@ -150,7 +159,6 @@ QHBoxLayout* topBand(QWidget* window, PrincipalPages& p)
 
 void buildPrincipalPages(QWidget* window, PrincipalPages& p)
 {
-    ui::exposeHeadingLabels();
     auto* root = new QVBoxLayout(window);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -329,8 +337,7 @@ void buildPrincipalPages(QWidget* window, PrincipalPages& p)
     doneLayout->addWidget(p.lblVeredito);
     doneLayout->addSpacing(16);
     // The texts come on arrival, once what is missing is known.
-    p.lblConcluido = named(new QLabel(done), "lblConcluido");
-    p.lblConcluido->setProperty("role", QStringLiteral("heading"));
+    p.lblConcluido = named(new ui::HeadingLabel(QString(), done), "lblConcluido");
     p.lblConcluidoTexto = named(new QLabel(done), "lblConcluidoTexto");
     p.lblConcluidoTexto->setWordWrap(true);
     doneLayout->addWidget(p.lblConcluido);

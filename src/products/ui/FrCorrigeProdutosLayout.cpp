@@ -123,6 +123,7 @@ QWidget* paginaCorrecao(const DefinicaoPagina& def, PaginaCorrecao& controles)
     // Tab leaves the grid, as it leaves any other control; arrows move in it.
     controles.grid->setTabKeyNavigation(false);
     controles.grid->verticalHeader()->hide();
+    controles.grid->horizontalHeader()->setAccessibleName(QStringLiteral("Títulos das colunas"));
     controles.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(controles.grid, 1);
     return page;
@@ -139,9 +140,7 @@ CorrigeProdutosLayout buildCorrigeProdutosLayout(QDialog& window)
     faixa->setMinimumHeight(48);
     faixa->setStyleSheet(QStringLiteral("background-color: #1e214d; color: white; font-size: 18px; font-weight: bold;"));
 
-    c.lblTitulo = named(new QLabel, "lblTitulo");
-    c.lblTitulo->setProperty("role", QStringLiteral("heading"));
-    ui::exposeHeadingLabels();
+    c.lblTitulo = named(new ui::HeadingLabel, "lblTitulo");
     c.lblTitulo->setAlignment(Qt::AlignCenter);
     QFont bold = c.lblTitulo->font();
     bold.setBold(true);
@@ -178,11 +177,10 @@ CorrigeProdutosLayout buildCorrigeProdutosLayout(QDialog& window)
     corpo->addWidget(c.notebook, 1);
     corpo->addLayout(rodape);
     layout->addLayout(corpo, 1);
-    // The focus mark: 2 pixels, dark blue against the light window and the
-    // grey border it replaces.
-    window.setStyleSheet(QStringLiteral("QLineEdit, QTableView { border: 1px solid rgb(150,150,150); padding: 1px; }"
-                                        "QLineEdit:focus, QTableView:focus { border: 2px solid rgb(0,70,140); "
-                                        "padding: 0px; }"));
+    // The focus mark: the 2-pixel border turns dark blue, 3:1 or more against
+    // its grey and the light window.
+    window.setStyleSheet(QStringLiteral("QLineEdit, QTableView { border: 2px solid rgb(150,150,150); }"
+                                        "QLineEdit:focus, QTableView:focus { border-color: rgb(0,70,140); }"));
     window.resize(640, 480);
     return c;
 }

@@ -1,16 +1,15 @@
 #include "ui/widgets/AccessibleHeading.h"
 
 #include <QAccessibleWidget>
-#include <QLabel>
 
 namespace ui {
 
 namespace {
 
-class HeadingLabel : public QAccessibleWidget
+class AccessibleHeading : public QAccessibleWidget
 {
 public:
-    explicit HeadingLabel(QLabel* label) : QAccessibleWidget(label, QAccessible::Heading) {}
+    explicit AccessibleHeading(HeadingLabel* label) : QAccessibleWidget(label, QAccessible::Heading) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -20,23 +19,25 @@ public:
     }
 };
 
+// Asked before Qt's own factory, which would make a plain text of it: the
+// class's own name comes first in the lookup.
 QAccessibleInterface* headingFactory(const QString&, QObject* object)
 {
-    auto* label = qobject_cast<QLabel*>(object);
-    if (label && label->property("role").toString() == QLatin1String("heading"))
-        return new HeadingLabel(label);
+    if (auto* label = qobject_cast<HeadingLabel*>(object))
+        return new AccessibleHeading(label);
     return nullptr;
 }
 
 } // namespace
 
-void exposeHeadingLabels()
+HeadingLabel::HeadingLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     static const bool installed = [] {
         QAccessible::installFactory(headingFactory);
         return true;
     }();
     (void)installed;
+    setProperty("role", QStringLiteral("heading"));
 }
 
 } // namespace ui

@@ -34,8 +34,10 @@ private:
 
 void reachLinkByKeyboard(QLabel* label)
 {
+    // One stop for the whole label: with the links' own keyboard walk, Tab
+    // would stop once on the label and once more on its link.
     label->setFocusPolicy(Qt::StrongFocus);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     label->installEventFilter(new LinkKeys(label));
 }
 
