@@ -19,14 +19,6 @@ namespace {
 class DesktopWindowTest : public FrPrincipalFixture
 {
 protected:
-    TfrPrincipal& startActive()
-    {
-        TfrPrincipal& window = start();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        return window;
-    }
-
     // A press, a move by `by` and a release at `at` in `target`, as a user's drag.
     static void drag(QWidget* target, QPoint at, QPoint by)
     {

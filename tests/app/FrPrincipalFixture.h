@@ -83,6 +83,15 @@ protected:
         return window;
     }
 
+    // Started, and the active window, as on a desktop: the keyboard goes to it.
+    TfrPrincipal& startActive()
+    {
+        TfrPrincipal& window = start();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        return window;
+    }
+
     template <typename T>
     T* find(const char* name)
     {

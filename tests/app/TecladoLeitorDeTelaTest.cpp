@@ -141,14 +141,6 @@ Leitura read(QWidget* root)
 class TecladoTest : public FrPrincipalFixture
 {
 protected:
-    TfrPrincipal& startActive()
-    {
-        TfrPrincipal& window = start();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        return window;
-    }
-
     // The correction window's steps, walked by keyboard while it is open:
     // each value typed and applied with Enter, each step left with Enter on
     // "Próximo", until "Concluir" closes it.
