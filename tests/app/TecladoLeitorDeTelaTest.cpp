@@ -1,6 +1,7 @@
 #include "FrPrincipalFixture.h"
 #include "StoredFiscalRow.h"
 #include "business/Relogio.h"
+#include "support/AccessibilityChecks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -78,64 +78,6 @@ void type(const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &release);
     }
-}
-
-// WCAG's relative luminance and contrast ratio.
-double luminance(const QColor& colour)
-{
-    const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The interactive controls a screen reader must be able to name: what takes
-// the focus or is clicked, shown on the page.
-bool interactive(const QWidget* w)
-{
-    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
-        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w))
-        return true;
-    const auto* label = qobject_cast<const QLabel*>(w);
-    return label && label->text().contains(QLatin1String("<a ")) && (label->focusPolicy() & Qt::TabFocus);
-}
-
-// Every shown interactive control under `root` without an accessible name,
-// and whether a heading with a name is in its accessible tree.
-struct Leitura
-{
-    QStringList semNome;
-    QStringList titulos;
-};
-
-void collectHeadings(QAccessibleInterface* node, QStringList& titulos, int depth = 0)
-{
-    if (!node || depth > 12 || node->state().invisible)
-        return;
-    if (node->role() == QAccessible::Heading && !node->text(QAccessible::Name).isEmpty())
-        titulos << node->text(QAccessible::Name);
-    for (int i = 0; i < node->childCount(); ++i)
-        collectHeadings(node->child(i), titulos, depth + 1);
-}
-
-Leitura read(QWidget* root)
-{
-    Leitura leitura;
-    QList<QWidget*> widgets = root->findChildren<QWidget*>();
-    widgets.prepend(root);
-    for (QWidget* w : widgets) {
-        if (!w->isVisible() || !interactive(w))
-            continue;
-        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
-        if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
-            leitura.semNome << QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
-    }
-    collectHeadings(QAccessible::queryAccessibleInterface(root), leitura.titulos);
-    return leitura;
 }
 
 class TecladoTest : public FrPrincipalFixture
@@ -405,12 +347,11 @@ TEST_F(TecladoTest, EveryControlHasANameAndEveryPageAHeading)
     QStringList semTitulo;
     QMap<QString, QStringList> titulos;
     const auto confere = [&](QWidget* root, const QString& onde) {
-        const Leitura leitura = read(root);
-        for (const QString& w : leitura.semNome)
+        for (const QString& w : accessibility::unnamedControls(root))
             semNome << onde + QStringLiteral(": ") + w;
-        if (leitura.titulos.isEmpty())
+        titulos[onde] = accessibility::headings(root);
+        if (titulos[onde].isEmpty())
             semTitulo << onde;
-        titulos[onde] = leitura.titulos;
     };
     goToIssuerPage();
     for (int i = 0; i < 5; ++i)
@@ -471,23 +412,9 @@ TEST_F(TecladoTest, EveryControlShowsAFocusMarkOfTwoPixelsThatContrasts)
     ASSERT_EQ(page(), 6);
     for (const char* name : {"edtChaveAtivacao", "mmAssinaturaAC", "lblCliqueAqui", "btnSalvarAssinatura",
                              "btnLocalizarPasta", "btnVoltar", "btnAvancar"}) {
-        SCOPED_TRACE(name);
-        QWidget* w = find<QWidget>(name);
-        find<QWidget>(std::string_view(name) == "btnAvancar" ? "btnVoltar" : "btnAvancar")->setFocus();
-        QCoreApplication::processEvents();
-        // Taken from the window, so that what lies under the control shows.
-        const QRect area(w->mapTo(&window, QPoint(0, 0)), w->size());
-        const QImage sem = window.grab(area).toImage();
-        w->setFocus();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(w->hasFocus());
-        const QImage com = window.grab(area).toImage();
-        const int meio = w->width() / 2;
-        for (int y : {0, 1, w->height() - 2, w->height() - 1}) {
-            EXPECT_GE(contrast(com.pixelColor(meio, y), sem.pixelColor(meio, y)), 3.0)
-                << "row " << y << ": " << com.pixelColor(meio, y).name().toStdString() << " over "
-                << sem.pixelColor(meio, y).name().toStdString();
-        }
+        QWidget* elsewhere = find<QWidget>(std::string_view(name) == "btnAvancar" ? "btnVoltar" : "btnAvancar");
+        const QStringList faults = accessibility::focusMarkFaults(&window, find<QWidget>(name), elsewhere);
+        EXPECT_TRUE(faults.isEmpty()) << name << ": " << faults.join(QStringLiteral("; ")).toStdString();
     }
 }
 

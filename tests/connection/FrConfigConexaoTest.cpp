@@ -4,6 +4,7 @@
 #include "connection/ui/FrConfigConexao.h"
 #include "support/WidgetEvents.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/AccessibilityChecks.h"
 #include "support/MessageRecorder.h"
 #include "support/TempAppFolder.h"
 #include "support/TempDatabase.h"
@@ -873,3 +874,19 @@ TEST_F(FrConfigConexaoTest, OpenConnectionDialogTellsWhetherTheUserConnected)
 }
 
 } // namespace
+
+// A screen reader names every control of both tabs: the fields by their
+// captions, the buttons by their texts.
+TEST_F(FrConfigConexaoTest, EveryControlOfBothTabsHasAName)
+{
+    dialog.show();
+    auto* tabs = child<QTabWidget>("tabs");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        EXPECT_EQ(accessibility::unnamedControls(&dialog), QStringList()) << tabs->tabText(i).toStdString();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QLineEdit>("edtCaminho"))->text(QAccessible::Name),
+              QStringLiteral("Caminho do Banco:"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QWidget>("btnProcurarCaminho"))->text(QAccessible::Name),
+              QStringLiteral("Procurar o arquivo do banco de dados"));
+}

@@ -4,6 +4,7 @@
 #include "data/DataSetTableModel.h"
 #include "products/DmCorrigeProdutos.h"
 #include "products/ui/FrCorrigeProdutos.h"
+#include "support/AccessibilityChecks.h"
 #include "support/WidgetEvents.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDatabase.h"
@@ -670,6 +671,15 @@ TEST_F(FrCorrigeProdutosTest, TabLeavesTheGridsAndTheArrowsMoveInThem)
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), c.reached);
     }
-    // The advance button is named for a screen reader by its caption.
+    // The advance button is named for a screen reader by its caption, and so
+    // is every other control; each shows where the focus is.
     EXPECT_EQ(child(QStringLiteral("btnAvancar"))->accessibleName(), QStringLiteral("Próximo"));
+    EXPECT_EQ(accessibility::unnamedControls(&janela), QStringList());
+    EXPECT_EQ(accessibility::headings(&janela), QStringList({QStringLiteral("Correção de NCM")}));
+    for (const char* name : {"edtNCM", "btnAplicarNCM", "gridNCM", "btnAvancar"}) {
+        QWidget* elsewhere = child(std::string_view(name) == "edtNCM" ? QStringLiteral("btnAvancar")
+                                                                      : QStringLiteral("edtNCM"));
+        const QStringList faults = accessibility::focusMarkFaults(&janela, child(QString::fromLatin1(name)), elsewhere);
+        EXPECT_TRUE(faults.isEmpty()) << name << ": " << faults.join(QStringLiteral("; ")).toStdString();
+    }
 }

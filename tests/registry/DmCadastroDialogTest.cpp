@@ -3,6 +3,7 @@
 #include "business/Cadastro.h"
 #include "business/DmRegras.h"
 #include "connection/DmConexao.h"
+#include "support/AccessibilityChecks.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
 #include "support/TempAppFolder.h"
@@ -30,6 +31,7 @@ struct Seen
     QString message;
     QStringList values;  // "field=value" for each row of the grid
     QString error;
+    QStringList unnamed;  // controls a screen reader could not name
 };
 
 class DmCadastroDialogTest : public ::testing::Test
@@ -66,6 +68,7 @@ void whenShown(Seen& seen, std::function<void(TfrErroGravacao&)> answer)
         for (int row = 0; row < grid->rowCount(); ++row)
             seen.values << grid->item(row, 0)->text() + "=" + grid->item(row, 1)->text();
         seen.error = dialog->findChild<QPlainTextEdit*>("mmErro")->toPlainText();
+        seen.unnamed = accessibility::unnamedControls(dialog);
         answer(*dialog);
     });
 }
@@ -100,6 +103,7 @@ TEST_F(DmCadastroDialogTest, RefusedProductGroupIsShownAndTheUsersChoiceHonoured
             << seen.message.toStdString();
         EXPECT_EQ(seen.values, (QStringList{"ID=1", "CODIGO=02", "NOME=LIMPEZA", "PERC_COMI=", "TIPO="}));
         EXPECT_TRUE(seen.error.startsWith("Já existe um registro com a mesma chave.\n")) << seen.error.toStdString();
+        EXPECT_EQ(seen.unnamed, QStringList()) << "every control is named for a screen reader";
         EXPECT_EQ(grupos.hasPendingChanges(), c.pending);
         grupos.close();
     }

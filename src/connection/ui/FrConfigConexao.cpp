@@ -94,6 +94,8 @@ TfrConfigConexao::TfrConfigConexao(QWidget* parent)
                                   QStringLiteral("rbLocal"));
     edtCaminho = lineEdit(QStringLiteral("edtCaminho"));
     btnProcurarCaminho = button<QToolButton>(QStringLiteral("..."), QStringLiteral("btnProcurarCaminho"));
+    // "..." says nothing read aloud.
+    btnProcurarCaminho->setAccessibleName(QStringLiteral("Procurar o arquivo do banco de dados"));
     BitBtn1 = button<QPushButton>(QStringLiteral("Busca Conexão do Servidor"), QStringLiteral("BitBtn1"));
 
     rbServer = new ModeRadioButton(QStringLiteral("Conectar o banco de dados do sistema em um servidor WEB."),

@@ -123,7 +123,6 @@ QWidget* paginaCorrecao(const DefinicaoPagina& def, PaginaCorrecao& controles)
     // Tab leaves the grid, as it leaves any other control; arrows move in it.
     controles.grid->setTabKeyNavigation(false);
     controles.grid->verticalHeader()->hide();
-    controles.grid->horizontalHeader()->setAccessibleName(QStringLiteral("Títulos das colunas"));
     controles.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(controles.grid, 1);
     return page;

@@ -41,6 +41,11 @@ TfrErroGravacao::TfrErroGravacao(const ui::RefusedChange& change, QWidget* paren
     }
     mmErro->setReadOnly(true);
     mmErro->setMaximumHeight(80);
+    // Named for screen readers; Tab leaves both as it leaves any field.
+    grdValores->setAccessibleName(QStringLiteral("Valores recusados"));
+    grdValores->setTabKeyNavigation(false);
+    mmErro->setAccessibleName(QStringLiteral("Erro"));
+    mmErro->setTabChangesFocus(true);
     btnManter->setDefault(true);
 
     connect(btnManter, &QPushButton::clicked, this, [this] {
