@@ -1,5 +1,7 @@
 #include "app/Instalacao.h"
 
+#include <algorithm>
+
 #include "business/AsciiCase.h"
 #include "app/ConfigCaixa.h"
 #include "app/DmInstalacao.h"
@@ -246,6 +248,13 @@ bool TInstalacao::EhAssinatura(const QString& texto, const QString& ultimaFalha)
     // retornoAcSign of nothing is the client's text for an answer it could not read.
     return !texto.isEmpty() && texto != TextoFalhaInternet() && texto != retornoAcSign(QByteArray()) &&
            (ultimaFalha.isEmpty() || texto != ultimaFalha);
+}
+
+int TInstalacao::ControlesNaAssinatura(const QString& texto)
+{
+    return int(std::count_if(texto.cbegin(), texto.cend(), [](QChar c) {
+        return c.category() == QChar::Other_Control && c != QLatin1Char('\n');
+    }));
 }
 
 QString TInstalacao::ProblemaAssinatura(const QString& texto)

@@ -79,6 +79,9 @@ public:
     // characters of base64 holding 256 bytes (an RSA-2048 signature) or the
     // development kit's text of the settings.
     static QString ProblemaAssinatura(const QString& texto);
+    // Control characters other than line breaks (a tab pasted from a
+    // spreadsheet, say): never part of a signature, never stored in one.
+    static int ControlesNaAssinatura(const QString& texto);
     // The caption the value carries on its page.
     static QString RotuloCampo(CampoObrigatorio campo);
     // What a page shows beside an empty required value.

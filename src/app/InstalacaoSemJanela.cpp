@@ -117,6 +117,12 @@ QStringList problemasDasRespostas(const Respostas& r)
     QStringList problemas = r.problemas + problemasDoEmissor(r);
     if (r.biblioteca.isEmpty())
         problemas << obrigatorio(QStringLiteral("Biblioteca SAT ([SAT] BIBLIOTECA)"));
+    // Refused, not cleaned: what the file says is stored as it stands or not at all.
+    if (const int controles = TInstalacao::ControlesNaAssinatura(r.assinaturaAC); controles > 0)
+        problemas << QStringLiteral("[SAT] ASSINATURA_AC: a assinatura tem %1 (uma tabulação, por exemplo), que "
+                                    "uma assinatura AC não leva; copie-a de novo, sem eles.")
+                         .arg(controles == 1 ? QStringLiteral("1 caractere de controle")
+                                             : QStringLiteral("%1 caracteres de controle").arg(controles));
     const struct
     {
         const char* chave;

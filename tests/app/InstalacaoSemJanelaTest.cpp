@@ -416,6 +416,16 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
         {"no library", answer("SAT", "BIBLIOTECA", {}), {}, 3,
          [](const Caixa&) { return QStringLiteral("Erro: Biblioteca SAT ([SAT] BIBLIOTECA): (Campo Obrigatório)\n"); },
          QStringLiteral("Nada foi gravado.\n")},
+        // A tab pasted into the file with the signature: never stored.
+        {"a signature holding tabs",
+         answer("SAT", "ASSINATURA_AC", QString::fromLatin1(kAssinaturaDoServico).insert(100, QStringLiteral("\t\t"))),
+         {}, 3,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: [SAT] ASSINATURA_AC: a assinatura tem 2 caracteres de controle (uma "
+                                   "tabulação, por exemplo), que uma assinatura AC não leva; copie-a de novo, sem "
+                                   "eles.\n");
+         },
+         QStringLiteral("Nada foi gravado.\n")},
         {"no printer model here nor in config.ini", answer("IMPRESSORA", "MODELO", {}), {}, 3,
          [](const Caixa&) { return QStringLiteral("Erro: Modelo da impressora: (Campo Obrigatório)\n"); },
          QStringLiteral("Nada foi gravado.\n")},

@@ -95,14 +95,6 @@ bool showAlerts(const QList<CampoObrigatorio>& faltando, std::initializer_list<A
     return faltando.isEmpty();
 }
 
-// Control characters (a tab, most often) that came with a pasted signature.
-int controlesForaDeLinha(const QString& texto)
-{
-    return int(std::count_if(texto.cbegin(), texto.cend(), [](QChar c) {
-        return c.category() == QChar::Other_Control && c != QLatin1Char('\n');
-    }));
-}
-
 QString windowStyle()
 {
     // Scoped to the pages so that dialogs opened over the window keep their own look.
@@ -242,17 +234,17 @@ void TfrPrincipal::limpaAssinatura()
 {
     QPlainTextEdit* campo = m_pages.mmAssinaturaAC;
     const QString texto = campo->toPlainText();
-    const int removidos = controlesForaDeLinha(texto);
+    const int removidos = TInstalacao::ControlesNaAssinatura(texto);
     if (removidos == 0)
         return;
     QString limpo;
     limpo.reserve(texto.size());
     for (const QChar c : texto) {
-        if (controlesForaDeLinha(QString(c)) == 0)
+        if (TInstalacao::ControlesNaAssinatura(QString(c)) == 0)
             limpo += c;
     }
     QTextCursor cursor = campo->textCursor();
-    const int posicao = cursor.position() - controlesForaDeLinha(texto.left(cursor.position()));
+    const int posicao = cursor.position() - TInstalacao::ControlesNaAssinatura(texto.left(cursor.position()));
     {
         const QSignalBlocker semAviso(campo);
         campo->setPlainText(limpo);
