@@ -11,6 +11,7 @@
 #include "business/SharedMessages.h"
 #include "connection/ConfigIni.h"
 #include "data/DbConnection.h"
+#include "data/DbTransaction.h"
 #include "data/DbError.h"
 #include "data/NumberFormat.h"
 
@@ -278,34 +279,21 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
     const DbConnection::KeepOpen umLogin(conexao);
 
     // Whatever happens the order list is shown whole again, and an invoice
-    // left half made in memory or in an open transaction is dropped.
+    // left half made in memory is dropped (one left in the open transaction
+    // goes with its rollback).
     bool compondo = false;
     struct Fim
     {
         CachedDataSet& pedidos;
         CachedDataSet& cabecalho;
-        DbConnection& conexao;
         const bool& compondo;
         ~Fim()
         {
             pedidos.clearFilter();
-            try {
-                conexao.rollback();
-            } catch (const std::exception&) {
-                conexao.close();  // a lost connection undoes the work itself
-            }
             if (compondo)
                 cabecalho.close();  // drops what was composed in memory
         }
-    } fim{pedidos, cabecalho, conexao, compondo};
-    // Nothing was written, and no transaction waits on the box.
-    const auto desiste = [&conexao](const QString& texto, bool aviso) {
-        conexao.rollback();
-        if (aviso)
-            sharedMessages().warning(texto);
-        else
-            sharedMessages().information(texto);
-    };
+    } fim{pedidos, cabecalho, compondo};
 
     bool numero = false;
     const qint64 cliente = vCodCli.trimmed().toLongLong(&numero);
@@ -315,7 +303,15 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
     // One transaction from the first statement to the last: the invoice, the
     // marks and the links are stored together or not at all, and the lookups
     // on the way do not each pay for a commit of their own.
-    conexao.startTransaction();
+    DbTransaction transacao(conexao);
+    // Nothing was written, and no transaction waits on the box.
+    const auto desiste = [&transacao](const QString& texto, bool aviso) {
+        transacao.rollback();
+        if (aviso)
+            sharedMessages().warning(texto);
+        else
+            sharedMessages().information(texto);
+    };
 
     // 1. The marked orders, in list order, and which of them the invoice takes.
     pedidos.setFilter([](const RecordView& row) {
@@ -466,7 +462,7 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
     }
     if (!grava(notasAux))
         return;
-    conexao.commit();
+    transacao.commit();
     compondo = false;
 
     pedidos.clearFilter();

@@ -2,6 +2,7 @@
 #include "data/CachedDataSet.h"
 
 #include "data/DbConnection.h"
+#include "data/DbTransaction.h"
 #include "data/DbError.h"
 #include "data/TableColumns.h"
 
@@ -232,18 +233,7 @@ CachedDataSet::ApplyResult CachedDataSet::applyUpdates()
     // Inside a transaction the caller started, the changes join it so that
     // they are stored together with the caller's own statements: the caller
     // commits or rolls back, also after a refusal.
-    const bool joined = m_connection->inTransaction();
-    if (!joined)
-        m_connection->startTransaction();
-    const auto undo = [this, joined] {
-        if (joined)
-            return;
-        try {
-            m_connection->rollback();
-        } catch (const std::exception&) {
-            m_connection->close();  // a lost connection undoes the work itself
-        }
-    };
+    DbTransaction transaction(*m_connection, DbTransaction::Open::JoinOpen);
     CachedDataSet* failing = this;
     try {
         std::map<const CachedDataSet*, WritePlan> plans;
@@ -257,24 +247,12 @@ CachedDataSet::ApplyResult CachedDataSet::applyUpdates()
     } catch (const DbError& error) {
         if (failing->onUpdateError)
             failing->onUpdateError(*failing, error);
-        undo();
+        transaction.rollback();
         if (failing->onReconcileError)
             failing->onReconcileError(*failing, error);
         return {false, error.message()};
-    } catch (...) {
-        undo();
-        throw;
     }
-    if (joined) {
-        acceptChanges(m_ownStore);
-        return {};
-    }
-    try {
-        m_connection->commit();
-    } catch (...) {
-        m_connection->close();  // the engine undoes what it did not commit
-        throw;
-    }
+    transaction.commit();
     acceptChanges(m_ownStore);
     return {};
 }

@@ -6,6 +6,7 @@
 #include "connection/BuscaTroca.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/DbTransaction.h"
 #include "ui/ErrorHandler.h"
 #include "ui/EventPump.h"
 #include "ui/StatusWindow.h"
@@ -152,7 +153,7 @@ void TdmCadastro::fAumentarPreco(const QString& vCodGrupo, Currency vPercAumen)
         // One transaction for the whole group: a run stopped half way leaves
         // no price raised, so running it again raises nothing twice. The rows
         // are read in the same transaction they are written in.
-        conexao.startTransaction();
+        DbTransaction transacao(conexao);
         try {
             QHash<QString, std::vector<LinhaFabricante>> fabricantes = fabricantesDoGrupo(conexao, vCodGrupo);
             qint64 feitos = 0;
@@ -165,18 +166,11 @@ void TdmCadastro::fAumentarPreco(const QString& vCodGrupo, Currency vPercAumen)
                 eventos.step();
                 janela.setPosition(++feitos);
             }
-            conexao.commit();
+            transacao.commit();
         } catch (const LinhaRecusada& recusa) {
             motivo = ui::withTechnicalDetail(QStringLiteral("o banco de dados recusou o novo preço."), recusa.motivo);
         } catch (const std::exception& falha) {
             motivo = ui::errorMessage(falha);
-        }
-        if (conexao.inTransaction()) {
-            try {
-                conexao.rollback();
-            } catch (const std::exception&) {
-                conexao.close();  // a lost connection undoes the work itself
-            }
         }
     }
 
