@@ -265,6 +265,188 @@ void copia(CachedDataSet& destino, const char* campo, const DbValue& valor)
     destino.setValue(QString::fromLatin1(campo), valor);
 }
 
+// Why no invoice is made: said as a warning, or as information when there
+// was just nothing to invoice.
+struct Desistencia
+{
+    QString texto;
+    bool aviso;
+};
+
+// 1. The marked orders, in list order (the list stays filtered to them).
+std::vector<PedidoMarcado> pedidosMarcados(CachedDataSet& pedidos)
+{
+    pedidos.setFilter([](const RecordView& row) {
+        return row.value(QStringLiteral("IMPORTA")).toText() == QLatin1String("S");
+    });
+    std::vector<PedidoMarcado> marcados;
+    for (pedidos.first(); !pedidos.eof(); pedidos.next())
+        marcados.push_back({pedidos.text(QStringLiteral("NR_PEDIDO")), pedidos.value(QStringLiteral("NR_INTEG"))});
+    return marcados;
+}
+
+// 2. What is left to invoice of the items added up per product. A product
+// whose lines cancel out gives no item; one whose quantities cancel out but
+// not its values cannot be invoiced at all.
+std::optional<Desistencia> itensAFaturar(std::vector<ItemAgrupado>& agrupados, const Selecao& selecao)
+{
+    for (const ItemAgrupado& a : agrupados) {
+        if (a.qtde.isZero() && !a.total.isZero()) {
+            return Desistencia{QStringLiteral("Nenhuma nota foi gerada: as linhas do produto %1 nos pedidos marcados "
+                                              "somam quantidade zero e valor %2. Corrija os pedidos e importe de "
+                                              "novo.")
+                                   .arg(a.codPro.trimmed(), valor(a.total)),
+                               true};
+        }
+    }
+    std::erase_if(agrupados, [](const ItemAgrupado& a) { return a.qtde.isZero(); });
+    if (agrupados.empty()) {
+        return Desistencia{QStringLiteral("Os pedidos marcados não têm itens a faturar. Nenhuma nota foi gerada.") +
+                               motivosDeixados(selecao.deixados),
+                           false};
+    }
+    return std::nullopt;
+}
+
+// 3.-5. A new header with its defaults, and the item lists opened for it.
+void novoCabecalho(TdmNota& nota, const QString& tipoNota)
+{
+    CachedDataSet& cabecalho = nota.cdsNotas;
+    cabecalho.close();
+    cabecalho.setParam(QStringLiteral("NR_INTEG"), QString());
+    cabecalho.open();
+    cabecalho.append();
+    nota.DadosNota(tipoNota);
+    nota.cdsItensNF.open();
+    nota.cdsItensNf_Aux.open();
+}
+
+// 7.-10. The customer and the operation on the header; gives the operation
+// (CFOP) the items take, the first item's or else the customer's.
+QString copiaCliente(CachedDataSet& cabecalho, DbConnection& conexao, qint64 cliente, QString cfopNota,
+                     const QString& tipoNota)
+{
+    const Registro clienteLido(conexao, QStringLiteral("select * from CADASTRO where CODCAD = ?"), DbValue(cliente));
+    if (cfopNota.trimmed().isEmpty())
+        cfopNota = clienteLido.text("CFOP");
+    const Registro cfop(conexao, QStringLiteral("select * from CFOP where CODIGO = ?"), DbValue(cfopNota));
+    for (const char* campo : {"CODCAD", "NOME", "FANTASIA", "ENDERECO", "BAIRRO", "CIDADE", "UF", "COD_IBGE", "CEP",
+                              "ENDCOMPL", "TELEFONE", "CNPJ", "IE", "IM", "SUFRAMA", "COND_PGTO", "COD_TRANS",
+                              "NUMERO"})
+        copia(cabecalho, campo, clienteLido.value(campo));
+    copia(cabecalho, "QTDE_PARC", clienteLido.value("NR_PARCELAS"));
+    copia(cabecalho, "NOM_TRANS", clienteLido.value("NOME_TRANS"));
+    copia(cabecalho, "STATUS", TdmNota::TipoDaNota(tipoNota));
+    copia(cabecalho, "CFOP", clienteLido.value("CFOP"));
+    copia(cabecalho, "NAT_OPER", cfop.value("DESCRICAO"));
+    // 10.
+    if (!gIdSerie.isEmpty())
+        copia(cabecalho, "ID_SERIE", gIdSerie);
+    return cfopNota;
+}
+
+// 11. One item per product; the item rules and the totals run as in any
+// invoice. The unit price is derived from the group's total, and the total
+// stays the exact sum of the lines it adds up.
+class LancaItens
+{
+public:
+    LancaItens(TdmNota& nota, DbConnection& conexao, QString cfopNota, DbValue nrInteg)
+        : m_nota(nota), m_conexao(conexao), m_cfopNota(std::move(cfopNota)), m_nrInteg(std::move(nrInteg))
+    {
+    }
+
+    void lanca(const ItemAgrupado& agrupado)
+    {
+        CachedDataSet& itens = m_nota.cdsItensNF;
+        itens.append();
+        CachedDataSet& produto = dmRegras->cdsPesqProduto;
+        produto.close();
+        produto.setParam(QStringLiteral("CODIGO"), agrupado.codPro);
+        produto.open();
+        const auto doProduto = [&produto](const char* campo) { return produto.value(QString::fromLatin1(campo)); };
+        copia(itens, "NR_ITENSNF", DbValue(fCriaNr_Itens_NF()));
+        copia(itens, "NR_INTEG", m_nrInteg);
+        copia(itens, "COD_PRO", agrupado.codPro);
+        copia(itens, "PC_UNIT", R4(ExactNumber(agrupado.total) / agrupado.qtde).toDbValue());
+        copia(itens, "QTDE", agrupado.qtde.toDbValue());
+        copia(itens, "PC_TOTAL", agrupado.total.toDbValue());
+        copia(itens, "BASE_PROD", agrupado.total.toDbValue());
+        copia(itens, "UNID", doProduto("UNIDADE"));
+        copia(itens, "DESCRICAO", doProduto("DESCRICAO"));
+        copia(itens, "CLAS_FISC", doProduto("NCM"));
+        copia(itens, "ORIGEM", doProduto("ORIGEM"));
+        copia(itens, "TIPO_ITEM", doProduto("TIPO_PROD"));
+        copia(itens, "PESO_BRU", R4(ExactNumber(agrupado.qtde) * Currency::fromDbValue(doProduto("PESO_BRUTO"))).toDbValue());
+        copia(itens, "PESO_LIQ", R4(ExactNumber(agrupado.qtde) * Currency::fromDbValue(doProduto("PESO_LIQ"))).toDbValue());
+        copia(itens, "ITEM", DbValue(m_postados + 1));
+        copia(itens, "VLR_DESC", Currency().toDbValue());
+        // The discount's rule recomputed the total as quantity times the
+        // rounded unit price, which can miss the lines' sum by cents.
+        m_nota.DefineTotalItem(agrupado.total);
+        copia(itens, "MOD_PIS", doProduto("MOD_PIS"));
+        copia(itens, "MOD_COFIN", doProduto("MOD_COFINS"));
+        copia(itens, "CODANP", doProduto("CODANP"));
+        const QString cfopItem = m_cfopNota.isEmpty() ? produto.text(QStringLiteral("CFOP")) : m_cfopNota;
+        copia(itens, "CFOP", cfopItem);
+        copia(itens, "TRIB_ICMS", tributacao(produto.text(QStringLiteral("TRIB_ICMS")), cfopItem));
+        produto.close();
+        itens.post();
+        ++m_postados;
+    }
+
+private:
+    // The product's own, else the operation's, else the company's (read once,
+    // when an item first needs it).
+    QString tributacao(QString doProduto, const QString& cfopItem)
+    {
+        if (doProduto.trimmed().isEmpty())
+            doProduto = fBuscaTRIBICMS(cfopItem).trimmed();
+        if (!doProduto.isEmpty())
+            return doProduto;
+        if (!m_cstEmpresa)
+            m_cstEmpresa = cstDaEmpresa(m_conexao);
+        return *m_cstEmpresa;
+    }
+
+    TdmNota& m_nota;
+    DbConnection& m_conexao;
+    QString m_cfopNota;
+    DbValue m_nrInteg;
+    int m_postados = 0;
+    std::optional<QString> m_cstEmpresa;
+};
+
+// 12.-13. The company, the exit date and the observation.
+void completaCabecalho(CachedDataSet& cabecalho, const QDate& vDataFim)
+{
+    cabecalho.edit();
+    const QString empresa = fConfigINI(QStringLiteral("EMPRESA"), QStringLiteral("CODIGO")).trimmed();
+    copia(cabecalho, "CODEMPRESA", empresa.isEmpty() ? DbValue() : DbValue(empresa));
+    copia(cabecalho, "DATA_SAIDA", sim("SISTEMA", "MULTIEMPRESA") ? QDate::currentDate().addDays(1) : vDataFim);
+    copia(cabecalho, "OBS",
+          QStringLiteral(" LOJA: ") + cabecalho.text(QStringLiteral("FANTASIA")) + QStringLiteral(" ")
+              + QStringLiteral(" Nr.Pedido: ") + cabecalho.text(QStringLiteral("NR_PEDIDO"))
+              + QStringLiteral(" Pedido Cliente: ") + gPedidoCliente);
+}
+
+// 14.-16. The invoice and its links to the orders it takes: false when the
+// database refused either (the refusal was already shown).
+bool gravaNotaEVinculos(CachedDataSet& cabecalho, CachedDataSet& notasAux,
+                        const std::vector<PedidoMarcado>& faturados, const QString& nrNota)
+{
+    if (!grava(cabecalho))
+        return false;
+    for (const PedidoMarcado& pedido : faturados) {
+        notasAux.append();
+        copia(notasAux, "NR_NOTA", nrNota);
+        copia(notasAux, "NR_PEDIDO", pedido.nrPedido);
+        copia(notasAux, "NR_INTEG", pedido.nrInteg);
+        notasAux.post();
+    }
+    return grava(notasAux);
+}
+
 } // namespace
 
 void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QString& vCodCli,
@@ -272,7 +454,6 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
 {
     TdmNota& nota = *dmNota;
     CachedDataSet& cabecalho = nota.cdsNotas;
-    CachedDataSet& itens = nota.cdsItensNF;
     CachedDataSet& notasAux = dmRegras->cdsNotasAux;
     CachedDataSet& pedidos = nota.cdsPesqPedido;
     DbConnection& conexao = *cabecalho.connection();
@@ -305,64 +486,34 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
     // on the way do not each pay for a commit of their own.
     DbTransaction transacao(conexao);
     // Nothing was written, and no transaction waits on the box.
-    const auto desiste = [&transacao](const QString& texto, bool aviso) {
+    const auto desiste = [&transacao](const Desistencia& d) {
         transacao.rollback();
-        if (aviso)
-            sharedMessages().warning(texto);
+        if (d.aviso)
+            sharedMessages().warning(d.texto);
         else
-            sharedMessages().information(texto);
+            sharedMessages().information(d.texto);
     };
 
-    // 1. The marked orders, in list order, and which of them the invoice takes.
-    pedidos.setFilter([](const RecordView& row) {
-        return row.value(QStringLiteral("IMPORTA")).toText() == QLatin1String("S");
-    });
-    std::vector<PedidoMarcado> marcados;
-    for (pedidos.first(); !pedidos.eof(); pedidos.next())
-        marcados.push_back({pedidos.text(QStringLiteral("NR_PEDIDO")), pedidos.value(QStringLiteral("NR_INTEG"))});
+    // 1.-2.
     const bool semBonificacao = sim("VENDAS", "BONIFICACAO");
     const Selecao selecao =
-        selecionaPedidos(conexao, marcados, vDataIni, vDataFim, cliente, vFormulario, semBonificacao);
-
-    // 2. Their items added up per product. A product whose lines cancel out
-    // gives no item; one whose quantities cancel out but not its values cannot
-    // be invoiced at all.
+        selecionaPedidos(conexao, pedidosMarcados(pedidos), vDataIni, vDataFim, cliente, vFormulario, semBonificacao);
     std::vector<ItemAgrupado> agrupados =
         agrupaItens(nota.cdsAux, selecao, vDataIni, vDataFim, cliente, vFormulario, semBonificacao);
-    for (const ItemAgrupado& a : agrupados) {
-        if (a.qtde.isZero() && !a.total.isZero()) {
-            desiste(QStringLiteral("Nenhuma nota foi gerada: as linhas do produto %1 nos pedidos marcados somam "
-                                   "quantidade zero e valor %2. Corrija os pedidos e importe de novo.")
-                        .arg(a.codPro.trimmed(), valor(a.total)),
-                    true);
-            return;
-        }
-    }
-    std::erase_if(agrupados, [](const ItemAgrupado& a) { return a.qtde.isZero(); });
-    if (agrupados.empty()) {
-        desiste(QStringLiteral("Os pedidos marcados não têm itens a faturar. Nenhuma nota foi gerada.")
-                    + motivosDeixados(selecao.deixados),
-                false);
+    if (const std::optional<Desistencia> nada = itensAFaturar(agrupados, selecao)) {
+        desiste(*nada);
         return;
     }
 
-    // 3.-6. A new header with its defaults, and the orders it invoices marked
-    // at once: an order another workstation is invoicing waits for it here.
-    QString cfopNota = agrupados.front().cfop;
+    // 3.-6. The orders the new header invoices are marked at once: an order
+    // another workstation is invoicing waits for it here.
     const QString tipoNota = vTipoNota.section(QLatin1Char('-'), 0, 0).trimmed();
     compondo = true;
-    cabecalho.close();
-    cabecalho.setParam(QStringLiteral("NR_INTEG"), QString());
-    cabecalho.open();
-    cabecalho.append();
-    nota.DadosNota(tipoNota);
-    itens.open();
-    nota.cdsItensNf_Aux.open();
+    novoCabecalho(nota, tipoNota);
     const QString nrNota = cabecalho.text(QStringLiteral("NR_NOTA"));
     const DbValue nrInteg = cabecalho.value(QStringLiteral("NR_INTEG"));
-    const QString recusa = marcaPedidos(nota, conexao, selecao.faturados, nrNota);
-    if (!recusa.isEmpty()) {
-        desiste(recusa, true);
+    if (const QString recusa = marcaPedidos(nota, conexao, selecao.faturados, nrNota); !recusa.isEmpty()) {
+        desiste({recusa, true});
         return;
     }
     notasAux.close();
@@ -371,96 +522,15 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
     for (const char* campo : {"TOT_DESC", "VLR_DESC", "VLR_TOT_NF", "VLR_TOT_PR", "VLR_TOT_SE"})
         copia(cabecalho, campo, Currency().toDbValue());
 
-    // 7.-9. The customer and the operation.
-    const Registro clienteLido(conexao, QStringLiteral("select * from CADASTRO where CODCAD = ?"), DbValue(cliente));
-    if (cfopNota.trimmed().isEmpty())
-        cfopNota = clienteLido.text("CFOP");
-    const Registro cfop(conexao, QStringLiteral("select * from CFOP where CODIGO = ?"), DbValue(cfopNota));
-    for (const char* campo : {"CODCAD", "NOME", "FANTASIA", "ENDERECO", "BAIRRO", "CIDADE", "UF", "COD_IBGE", "CEP",
-                              "ENDCOMPL", "TELEFONE", "CNPJ", "IE", "IM", "SUFRAMA", "COND_PGTO", "COD_TRANS",
-                              "NUMERO"})
-        copia(cabecalho, campo, clienteLido.value(campo));
-    copia(cabecalho, "QTDE_PARC", clienteLido.value("NR_PARCELAS"));
-    copia(cabecalho, "NOM_TRANS", clienteLido.value("NOME_TRANS"));
-    copia(cabecalho, "STATUS", TdmNota::TipoDaNota(tipoNota));
-    copia(cabecalho, "CFOP", clienteLido.value("CFOP"));
-    copia(cabecalho, "NAT_OPER", cfop.value("DESCRICAO"));
-    // 10.
-    if (!gIdSerie.isEmpty())
-        copia(cabecalho, "ID_SERIE", gIdSerie);
+    // 7.-13.
+    const QString cfopNota = copiaCliente(cabecalho, conexao, cliente, agrupados.front().cfop, tipoNota);
+    LancaItens lancamento(nota, conexao, cfopNota, nrInteg);
+    for (const ItemAgrupado& agrupado : agrupados)
+        lancamento.lanca(agrupado);
+    completaCabecalho(cabecalho, vDataFim);
 
-    // 11. One item per product; the item rules and the totals run as in any
-    // invoice. The unit price is derived from the group's total, and the
-    // total stays the exact sum of the lines it adds up.
-    int postados = 0;
-    std::optional<QString> cstEmpresa;  // read once, when an item first needs it
-    for (const ItemAgrupado& agrupado : agrupados) {
-        itens.append();
-        CachedDataSet& produto = dmRegras->cdsPesqProduto;
-        produto.close();
-        produto.setParam(QStringLiteral("CODIGO"), agrupado.codPro);
-        produto.open();
-        const auto doProduto = [&produto](const char* campo) { return produto.value(QString::fromLatin1(campo)); };
-        copia(itens, "NR_ITENSNF", DbValue(fCriaNr_Itens_NF()));
-        copia(itens, "NR_INTEG", nrInteg);
-        copia(itens, "COD_PRO", agrupado.codPro);
-        copia(itens, "PC_UNIT", R4(ExactNumber(agrupado.total) / agrupado.qtde).toDbValue());
-        copia(itens, "QTDE", agrupado.qtde.toDbValue());
-        copia(itens, "PC_TOTAL", agrupado.total.toDbValue());
-        copia(itens, "BASE_PROD", agrupado.total.toDbValue());
-        copia(itens, "UNID", doProduto("UNIDADE"));
-        copia(itens, "DESCRICAO", doProduto("DESCRICAO"));
-        copia(itens, "CLAS_FISC", doProduto("NCM"));
-        copia(itens, "ORIGEM", doProduto("ORIGEM"));
-        copia(itens, "TIPO_ITEM", doProduto("TIPO_PROD"));
-        copia(itens, "PESO_BRU", R4(ExactNumber(agrupado.qtde) * Currency::fromDbValue(doProduto("PESO_BRUTO"))).toDbValue());
-        copia(itens, "PESO_LIQ", R4(ExactNumber(agrupado.qtde) * Currency::fromDbValue(doProduto("PESO_LIQ"))).toDbValue());
-        copia(itens, "ITEM", DbValue(postados + 1));
-        copia(itens, "VLR_DESC", Currency().toDbValue());
-        // The discount's rule recomputed the total as quantity times the
-        // rounded unit price, which can miss the lines' sum by cents.
-        nota.DefineTotalItem(agrupado.total);
-        copia(itens, "MOD_PIS", doProduto("MOD_PIS"));
-        copia(itens, "MOD_COFIN", doProduto("MOD_COFINS"));
-        copia(itens, "CODANP", doProduto("CODANP"));
-        const QString cfopItem = cfopNota.isEmpty() ? produto.text(QStringLiteral("CFOP")) : cfopNota;
-        copia(itens, "CFOP", cfopItem);
-        QString tributacao = produto.text(QStringLiteral("TRIB_ICMS"));
-        if (tributacao.trimmed().isEmpty())
-            tributacao = fBuscaTRIBICMS(cfopItem).trimmed();
-        if (tributacao.isEmpty()) {
-            if (!cstEmpresa)
-                cstEmpresa = cstDaEmpresa(conexao);
-            tributacao = *cstEmpresa;
-        }
-        copia(itens, "TRIB_ICMS", tributacao);
-        produto.close();
-        itens.post();
-        ++postados;
-    }
-
-    // 12.-13.
-    cabecalho.edit();
-    const QString empresa = fConfigINI(QStringLiteral("EMPRESA"), QStringLiteral("CODIGO")).trimmed();
-    copia(cabecalho, "CODEMPRESA", empresa.isEmpty() ? DbValue() : DbValue(empresa));
-    copia(cabecalho, "DATA_SAIDA", sim("SISTEMA", "MULTIEMPRESA") ? QDate::currentDate().addDays(1) : vDataFim);
-    copia(cabecalho, "OBS",
-          QStringLiteral(" LOJA: ") + cabecalho.text(QStringLiteral("FANTASIA")) + QStringLiteral(" ")
-              + QStringLiteral(" Nr.Pedido: ") + cabecalho.text(QStringLiteral("NR_PEDIDO"))
-              + QStringLiteral(" Pedido Cliente: ") + gPedidoCliente);
-
-    // 14.-16. The invoice and the links, with the marks made above: all
-    // stored or none.
-    if (!grava(cabecalho))
-        return;
-    for (const PedidoMarcado& pedido : selecao.faturados) {
-        notasAux.append();
-        copia(notasAux, "NR_NOTA", nrNota);
-        copia(notasAux, "NR_PEDIDO", pedido.nrPedido);
-        copia(notasAux, "NR_INTEG", pedido.nrInteg);
-        notasAux.post();
-    }
-    if (!grava(notasAux))
+    // 14.-16. All stored, with the marks made above, or none.
+    if (!gravaNotaEVinculos(cabecalho, notasAux, selecao.faturados, nrNota))
         return;
     transacao.commit();
     compondo = false;
