@@ -36,14 +36,14 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     };
     for (int page = 0; page <= window.vLim; ++page) {
-        if (page == 5)
+        if (page == pgEmissor)
             emit pages.razaoSocial->rowChosen(0);
-        if (page == 7 && pages.edtModImpressora->text().isEmpty())
+        if (page == pgImpressora && pages.edtModImpressora->text().isEmpty())
             pages.edtModImpressora->setText(QStringLiteral("EPSON"));
-        if (page == 7 && pages.edtCaminhoImpressora->text().isEmpty())
+        if (page == pgImpressora && pages.edtCaminhoImpressora->text().isEmpty())
             pages.edtCaminhoImpressora->setText(QStringLiteral("\\\\CAIXA01\\EPSON TM-T20"));
         save(window, QStringLiteral("pagina-%1.png").arg(page));
-        if (page == 8) {
+        if (page == pgProdutos) {
             TfrCorrigeProdutos correction(&window);
             correction.show();
             save(correction, QStringLiteral("correcao-produtos.png"));

@@ -51,13 +51,6 @@ namespace {
 const QColor kRed(255, 112, 104);
 const QColor kGreen(60, 200, 90);
 
-TfrPrincipal::CorrectionWindowFactory& correctionFactory()
-{
-    static TfrPrincipal::CorrectionWindowFactory factory = [](QWidget* parent) -> std::unique_ptr<QDialog> {
-        return std::make_unique<TfrCorrigeProdutos>(parent);
-    };
-    return factory;
-}
 
 void paint(QLabel* label, const QString& text, const QColor& colour)
 {
@@ -115,11 +108,6 @@ QString windowStyle()
 }
 
 } // namespace
-
-void TfrPrincipal::setCorrectionWindowFactory(CorrectionWindowFactory factory)
-{
-    correctionFactory() = std::move(factory);
-}
 
 TfrPrincipal::TfrPrincipal(std::unique_ptr<PrinterSource> printers, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
@@ -420,11 +408,11 @@ void TfrPrincipal::mostraPagina()
     // The keyboard starts where the page asks for something; Enter in a
     // one-line field still presses "Avançar".
     QWidget* foco = m_pages.btnAvancar;
-    if (vPagina == 5)
+    if (vPagina == pgEmissor)
         foco = m_pages.edtRazaoSocial;
-    else if (vPagina == 6)
+    else if (vPagina == pgDadosSat)
         foco = m_pages.edtChaveAtivacao;
-    else if (vPagina == 7)
+    else if (vPagina == pgImpressora)
         foco = m_pages.edtModImpressora;
     foco->setFocus(Qt::OtherFocusReason);
 }
@@ -435,8 +423,8 @@ void TfrPrincipal::Avancar()
         ui::requestTermination();
         return;
     }
-    if ((vPagina == 5 && !VerificaEmissor()) || (vPagina == 6 && !VerificaDadosSat()) ||
-        (vPagina == 7 && !VerificaImpressora()))
+    if ((vPagina == pgEmissor && !VerificaEmissor()) || (vPagina == pgDadosSat && !VerificaDadosSat()) ||
+        (vPagina == pgImpressora && !VerificaImpressora()))
         return;
     if (!arriveAt(vPagina + 1))
         return;
@@ -448,7 +436,7 @@ void TfrPrincipal::Avancar()
 bool TfrPrincipal::arriveAt(int page)
 {
     switch (page) {
-    case 6:
+    case pgDadosSat:
         if (oInstalacao->ACSign.isEmpty() && !vChaveGerada) {
             vChaveGerada = true;
             // A failed request is reported and the assistant still goes on.
@@ -461,16 +449,16 @@ bool TfrPrincipal::arriveAt(int page)
         if (m_pages.edtCaminhoSAT->text().isEmpty())
             m_pages.edtCaminhoSAT->setText(oInstalacao->CaminhoArquivo);
         return true;
-    case 7:
+    case pgImpressora:
         if (m_pages.edtModImpressora->text().isEmpty())
             m_pages.edtModImpressora->setText(oInstalacao->ModeloImpressora);
         if (m_pages.edtCaminhoImpressora->text().isEmpty())
             m_pages.edtCaminhoImpressora->setText(oInstalacao->CaminhoImpressora);
         return true;
-    case 8:
+    case pgProdutos:
         AjustaTelaCorrecaoProduto();
         return true;
-    case 9:
+    case pgConcluido:
         if (!oInstalacao->SalvaDados()) {
             ui::MessageBoxes().error(QStringLiteral("Os dados do %1 não foram gravados no banco de dados: ")
                                          .arg(oInstalacao->NomeDispositivo()) +
@@ -612,8 +600,8 @@ void TfrPrincipal::mostraPendencias()
 
 void TfrPrincipal::abreCorrecaoProdutos()
 {
-    if (!m_correcao && correctionFactory())
-        m_correcao = correctionFactory()(this);
+    if (!m_correcao)
+        m_correcao = std::make_unique<TfrCorrigeProdutos>(this);
     if (m_correcao)
         m_correcao->exec();
     AjustaTelaCorrecaoProduto();

@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,7 +34,7 @@ public:
     ~TfrPrincipal() override;
 
     int vPagina = 0;
-    const int vLim = 9;
+    const int vLim = pgConcluido;
     // The automatic signature request was made for the chosen issuer.
     bool vChaveGerada = false;
     std::unique_ptr<TInstalacao> oInstalacao;
@@ -55,11 +54,6 @@ public:
     // The installed SAT library's check beside its button: one line per
     // problem in red, or the passing line in green.
     void MostraVerificacaoDll(const biblioteca_sat::Verificacao& verificacao);
-
-    // The product correction window, created on first use and shown modally
-    // (the real one unless tests replace it).
-    using CorrectionWindowFactory = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
-    static void setCorrectionWindowFactory(CorrectionWindowFactory factory);
 
     const PrincipalPages& pages() const { return m_pages; }
 
@@ -98,6 +92,7 @@ private:
     QStringListModel* m_empresas;
     QStringListModel* m_modelos;
     QStringListModel* m_caminhos;
+    // The product correction window, created on first use and shown modally.
     std::unique_ptr<QDialog> m_correcao;
     bool m_shown = false;
     bool m_iniciado = false;
