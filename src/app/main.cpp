@@ -4,9 +4,11 @@
 #include "app/ui/ModuleSet.h"
 #include "business/ui/FrUserAutorizado.h"
 #include "connection/ConectaBD.h"
+#include "connection/InstalledLayout.h"
 #include "connection/LocalEngineWarmUp.h"
 #include "connection/ui/FrConfigConexao.h"
 #include "data/EngineWarmUp.h"
+#include "spreadsheets/PlanilhaXls.h"
 #include "ui/FileDialogs.h"
 #include "ui/StatusWindow.h"
 #include "ui/Termination.h"
@@ -21,6 +23,7 @@
 #include "ui/widgets/WidgetMessagePresenter.h"
 
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -47,6 +50,12 @@ int main(int argc, char* argv[])
 
     ui::GuardedApplication application(argc, argv);
     const ui::QtTranslation qtTexts;
+    // Installed, the .xls reader lies among the program's own helpers; in a
+    // build folder it is where the build put it.
+    const QString leitor =
+        QStandardPaths::findExecutable(QStringLiteral("leitor-xls"), {installed_layout::helperProgramsFolder()});
+    if (!leitor.isEmpty())
+        definirLeitorXls(leitor);
     QApplication::setApplicationDisplayName(QStringLiteral("Assistente SAT"));
     ui::WidgetMessagePresenter messages;
     ui::setMessagePresenter(&messages);

@@ -2,12 +2,9 @@
 
 #include "spreadsheets/PlanilhaTransporte.h"
 
-#include "connection/InstalledLayout.h"
-
 #include <QDir>
 #include <QLocale>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -25,11 +22,7 @@ QString& leitorDefinido()
 
 QString leitorXls()
 {
-    if (!leitorDefinido().isEmpty())
-        return leitorDefinido();
-    const QString aoLado =
-        QStandardPaths::findExecutable(QStringLiteral("leitor-xls"), {installed_layout::helperProgramsFolder()});
-    return aoLado.isEmpty() ? QStringLiteral(LEITOR_XLS_DA_COMPILACAO) : aoLado;
+    return leitorDefinido().isEmpty() ? QStringLiteral(LEITOR_XLS_DA_COMPILACAO) : leitorDefinido();
 }
 
 void definirLeitorXls(const QString& caminho)

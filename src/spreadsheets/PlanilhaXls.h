@@ -11,7 +11,8 @@
 // runaway allocation there becomes a refusal here. Throws PlanilhaError.
 Planilha lerPlanilhaXls(const QString& caminho);
 
-// Where lerPlanilhaXls finds the reader: beside the program, else where this
-// build put it. An empty path restores that default; tests point it elsewhere.
+// Where lerPlanilhaXls finds the reader: where the program says (its own
+// helpers' folder once installed), else where this build put it. An empty
+// path restores that default; tests point it elsewhere.
 QString leitorXls();
 void definirLeitorXls(const QString& caminho);
