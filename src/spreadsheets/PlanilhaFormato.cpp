@@ -151,8 +151,9 @@ bool isDateLetter(QChar c)
            || l == QLatin1Char('s');
 }
 
-// The pieces of one section, and whether it is a date or time format.
-std::vector<Peca> pecas(const QString& secao, bool& data)
+// The pieces of one section as its characters spell them, and whether it is
+// a date or time format.
+std::vector<Peca> pecasLidas(const QString& secao, bool& data)
 {
     std::vector<Peca> result;
     data = false;
@@ -229,11 +230,14 @@ std::vector<Peca> pecas(const QString& secao, bool& data)
             literal(c);
         }
     }
-    if (!data)
-        return result;
+    return result;
+}
 
-    // In a date, "m" right after hours or right before seconds is minutes;
-    // "0" after the seconds' point counts their fraction.
+// The pieces of a date or time section: "m" right after hours or right before
+// seconds is minutes; "0" after the seconds' point counts their fraction; what
+// only numbers use is shown as it is written.
+std::vector<Peca> pecasDeData(const std::vector<Peca>& result)
+{
     std::vector<Peca> dated;
     for (std::size_t i = 0; i < result.size(); ++i) {
         Peca peca = result[i];
@@ -270,6 +274,13 @@ std::vector<Peca> pecas(const QString& secao, bool& data)
             dated[i].tipo = Peca::Minuto;
     }
     return dated;
+}
+
+// The pieces of one section, and whether it is a date or time format.
+std::vector<Peca> pecas(const QString& secao, bool& data)
+{
+    std::vector<Peca> lidas = pecasLidas(secao, data);
+    return data ? pecasDeData(lidas) : lidas;
 }
 
 const std::array<const char16_t*, 12> kMeses = {u"janeiro", u"fevereiro", u"março",    u"abril",
@@ -374,77 +385,155 @@ QString textoData(double valor, const std::vector<Peca>& secao, bool data1904, c
     return out;
 }
 
-QString textoNumero(double valor, std::vector<Peca> secao, const QLocale& local)
+// Where a number section puts its parts: the exponent, the end of the integer
+// part, the digit placeholders of each part, whether thousands are grouped,
+// and the scaling its commas (a thousand each) and percent signs ask for. Its
+// commas are turned into empty literals.
+struct Disposicao
 {
-    const double abs = std::fabs(valor);
+    std::size_t exponent = 0;  // secao.size() when none
+    std::size_t integerEnd = 0;
+    bool grouping = false;
+    int divisoesPorMil = 0;
+    int percents = 0;
+    std::vector<std::size_t> integerSlots, fractionSlots, exponentSlots;
+};
+
+Disposicao disposicao(std::vector<Peca>& secao)
+{
+    Disposicao d;
     // The place of the point and of the exponent, if any.
-    std::size_t point = secao.size(), exponent = secao.size();
+    std::size_t point = secao.size();
+    d.exponent = secao.size();
     for (std::size_t i = 0; i < secao.size(); ++i) {
         if (secao[i].tipo == Peca::Ponto && point == secao.size())
             point = i;
-        if (secao[i].tipo == Peca::Expoente && exponent == secao.size())
-            exponent = i;
+        if (secao[i].tipo == Peca::Expoente && d.exponent == secao.size())
+            d.exponent = i;
         if (secao[i].tipo == Peca::Geral)
             break;
     }
-    const std::size_t integerEnd = std::min(point, exponent);
+    d.integerEnd = std::min(point, d.exponent);
 
     // A comma between digit placeholders groups thousands; commas right after
     // the last integer placeholder divide by a thousand each.
-    double scaled = abs;
-    bool grouping = false;
-    int percents = 0;
     for (std::size_t i = 0; i < secao.size(); ++i) {
         if (secao[i].tipo == Peca::Literal && secao[i].texto.contains(QLatin1Char('%')))
-            percents += int(secao[i].texto.count(QLatin1Char('%')));
+            d.percents += int(secao[i].texto.count(QLatin1Char('%')));
         if (secao[i].tipo != Peca::Milhar)
             continue;
         bool digitBefore = false, digitAfter = false;
         for (std::size_t j = 0; j < i; ++j)
             digitBefore = digitBefore || secao[j].tipo == Peca::Digito;
-        for (std::size_t j = i + 1; j < integerEnd; ++j)
+        for (std::size_t j = i + 1; j < d.integerEnd; ++j)
             digitAfter = digitAfter || secao[j].tipo == Peca::Digito;
-        if (digitBefore && digitAfter && i < integerEnd)
-            grouping = true;
+        if (digitBefore && digitAfter && i < d.integerEnd)
+            d.grouping = true;
         else if (digitBefore)
-            scaled /= 1000;
+            ++d.divisoesPorMil;
         secao[i].tipo = Peca::Literal;
         secao[i].texto.clear();
     }
-    scaled *= std::pow(100.0, percents);
 
-    std::vector<std::size_t> integerSlots, fractionSlots, exponentSlots;
     for (std::size_t i = 0; i < secao.size(); ++i) {
         if (secao[i].tipo != Peca::Digito)
             continue;
-        if (i < integerEnd)
-            integerSlots.push_back(i);
-        else if (i < exponent)
-            fractionSlots.push_back(i);
+        if (i < d.integerEnd)
+            d.integerSlots.push_back(i);
+        else if (i < d.exponent)
+            d.fractionSlots.push_back(i);
         else
-            exponentSlots.push_back(i);
+            d.exponentSlots.push_back(i);
     }
-    const int decimals = int(fractionSlots.size());
+    return d;
+}
 
+// The digits to show, rounded to the section's decimals, and the power of
+// ten of a scientific format.
+struct Numero
+{
     Digitos digits;
     int exp10 = 0;
-    if (exponent < secao.size()) {
-        const int k = std::max<int>(1, int(integerSlots.size()));
-        const bool allZero = std::all_of(integerSlots.begin(), integerSlots.end(),
-                                         [&](std::size_t i) { return secao[i].texto == u"0"; });
-        auto exponentOf = [&](double value) {
-            const int e = value == 0 ? 0 : int(std::floor(std::log10(value)));
-            return allZero ? e - (k - 1) : int(std::floor(double(e) / k)) * k;
-        };
-        exp10 = exponentOf(scaled);
-        digits = arredondar(scaled / std::pow(10.0, exp10), decimals);
-        if (digits.inteiro.size() > qsizetype(k)) {  // rounding carried into another digit
-            exp10 = exponentOf(scaled * 10);
-            digits = arredondar(scaled / std::pow(10.0, exp10), decimals);
-        }
-    } else {
-        digits = arredondar(scaled, decimals);
+};
+
+Numero digitosDe(double scaled, const std::vector<Peca>& secao, const Disposicao& d)
+{
+    const int decimals = int(d.fractionSlots.size());
+    Numero n;
+    if (d.exponent >= secao.size()) {
+        n.digits = arredondar(scaled, decimals);
+        return n;
     }
+    const int k = std::max<int>(1, int(d.integerSlots.size()));
+    const bool allZero = std::all_of(d.integerSlots.begin(), d.integerSlots.end(),
+                                     [&](std::size_t i) { return secao[i].texto == u"0"; });
+    auto exponentOf = [&](double value) {
+        const int e = value == 0 ? 0 : int(std::floor(std::log10(value)));
+        return allZero ? e - (k - 1) : int(std::floor(double(e) / k)) * k;
+    };
+    n.exp10 = exponentOf(scaled);
+    n.digits = arredondar(scaled / std::pow(10.0, n.exp10), decimals);
+    if (n.digits.inteiro.size() > qsizetype(k)) {  // rounding carried into another digit
+        n.exp10 = exponentOf(scaled * 10);
+        n.digits = arredondar(scaled / std::pow(10.0, n.exp10), decimals);
+    }
+    return n;
+}
+
+// Integer digits fill the placeholders from the right; the leftmost takes
+// whatever is left.
+void poeInteiro(std::vector<QString>& out, const std::vector<Peca>& secao, const Disposicao& d, const QString& inteiro,
+                const QLocale& local)
+{
+    const QString group = local.groupSeparator();
+    int emitted = 0;
+    auto put = [&](QString& slot, QChar digit) {
+        if (d.grouping && emitted > 0 && emitted % 3 == 0)
+            slot.prepend(group);
+        slot.prepend(digit);
+        ++emitted;
+    };
+    qsizetype next = inteiro.size() - 1;
+    for (auto it = d.integerSlots.rbegin(); it != d.integerSlots.rend(); ++it) {
+        QString& slot = out[*it];
+        const bool leftmost = std::next(it) == d.integerSlots.rend();
+        if (next >= 0) {
+            put(slot, inteiro.at(next--));
+            while (leftmost && next >= 0)
+                put(slot, inteiro.at(next--));
+        } else if (secao[*it].texto == u"0") {
+            put(slot, QLatin1Char('0'));
+        } else if (secao[*it].texto == u"?") {
+            slot.prepend(QLatin1Char(' '));
+        }
+    }
+    if (d.integerSlots.empty() && !inteiro.isEmpty()) {
+        const std::size_t at = d.integerEnd < secao.size() ? d.integerEnd : 0;
+        out[at].prepend(inteiro);
+    }
+}
+
+// Fraction digits from the left; trailing zeros of '#' go, of '?' blank.
+void poeFracao(std::vector<QString>& out, const std::vector<Peca>& secao, const Disposicao& d, const QString& fracao)
+{
+    bool keep = false;
+    for (std::size_t n = d.fractionSlots.size(); n-- > 0;) {
+        const QChar digit = fracao.at(qsizetype(n));
+        const QString& placeholder = secao[d.fractionSlots[n]].texto;
+        keep = keep || digit != QLatin1Char('0') || placeholder == u"0";
+        out[d.fractionSlots[n]] = keep ? QString(digit) : placeholder == u"?" ? QStringLiteral(" ") : QString();
+    }
+}
+
+QString textoNumero(double valor, std::vector<Peca> secao, const QLocale& local)
+{
+    const double abs = std::fabs(valor);
+    const Disposicao d = disposicao(secao);
+    double scaled = abs;
+    for (int i = 0; i < d.divisoesPorMil; ++i)
+        scaled /= 1000;
+    scaled *= std::pow(100.0, d.percents);
+    const Numero numero = digitosDe(scaled, secao, d);
 
     std::vector<QString> out(secao.size());
     for (std::size_t i = 0; i < secao.size(); ++i) {
@@ -455,54 +544,17 @@ QString textoNumero(double valor, std::vector<Peca> secao, const QLocale& local)
         else if (secao[i].tipo == Peca::Geral)
             out[i] = textoGeral(abs, local);
         else if (secao[i].tipo == Peca::Expoente)
-            out[i] = QLatin1Char('E') + (exp10 < 0 ? QStringLiteral("-") : secao[i].texto == u"+" ? QStringLiteral("+") : QString());
+            out[i] = QLatin1Char('E') + (numero.exp10 < 0 ? QStringLiteral("-") : secao[i].texto == u"+" ? QStringLiteral("+") : QString());
     }
-
-    // Integer digits fill the placeholders from the right; the leftmost
-    // takes whatever is left.
-    const QString group = local.groupSeparator();
-    int emitted = 0;
-    auto put = [&](QString& slot, QChar digit) {
-        if (grouping && emitted > 0 && emitted % 3 == 0)
-            slot.prepend(group);
-        slot.prepend(digit);
-        ++emitted;
-    };
-    qsizetype next = digits.inteiro.size() - 1;
-    for (auto it = integerSlots.rbegin(); it != integerSlots.rend(); ++it) {
-        QString& slot = out[*it];
-        const bool leftmost = std::next(it) == integerSlots.rend();
-        if (next >= 0) {
-            put(slot, digits.inteiro.at(next--));
-            while (leftmost && next >= 0)
-                put(slot, digits.inteiro.at(next--));
-        } else if (secao[*it].texto == u"0") {
-            put(slot, QLatin1Char('0'));
-        } else if (secao[*it].texto == u"?") {
-            slot.prepend(QLatin1Char(' '));
-        }
-    }
-    if (integerSlots.empty() && !digits.inteiro.isEmpty()) {
-        const std::size_t at = integerEnd < secao.size() ? integerEnd : 0;
-        out[at].prepend(digits.inteiro);
-    }
-
-    // Fraction digits from the left; trailing zeros of '#' go, of '?' blank.
-    bool keep = false;
-    for (std::size_t n = fractionSlots.size(); n-- > 0;) {
-        const QChar digit = digits.fracao.at(qsizetype(n));
-        const QString& placeholder = secao[fractionSlots[n]].texto;
-        keep = keep || digit != QLatin1Char('0') || placeholder == u"0";
-        out[fractionSlots[n]] = keep ? QString(digit) : placeholder == u"?" ? QStringLiteral(" ") : QString();
-    }
-
-    if (!exponentSlots.empty()) {
-        QString e = QString::number(std::abs(exp10));
-        qsizetype minimum = qsizetype(exponentSlots.size());
+    poeInteiro(out, secao, d, numero.digits.inteiro, local);
+    poeFracao(out, secao, d, numero.digits.fracao);
+    if (!d.exponentSlots.empty()) {
+        QString e = QString::number(std::abs(numero.exp10));
+        qsizetype minimum = qsizetype(d.exponentSlots.size());
         e = e.rightJustified(minimum, QLatin1Char('0'));
-        out[exponentSlots.front()] = e;
-        for (std::size_t n = 1; n < exponentSlots.size(); ++n)
-            out[exponentSlots[n]].clear();
+        out[d.exponentSlots.front()] = e;
+        for (std::size_t n = 1; n < d.exponentSlots.size(); ++n)
+            out[d.exponentSlots[n]].clear();
     }
     QString text;
     for (const QString& piece : out)
