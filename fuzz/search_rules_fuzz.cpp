@@ -6,6 +6,7 @@
 
 #include "business/TextUtils.h"
 #include "data/DbConnection.h"
+#include "data/DriverSessions.h"
 #include "data/SqlDialect.h"
 #include "registry/DocumentoPesquisa.h"
 
@@ -56,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzCheck(telefonePesquisa(*numero) == numero, "o telefone gravado se lê como ele mesmo", *numero);
     }
 
-    const SqlDialect& firebird = *SqlDialect::forDriver(DbConnection::Firebird);
-    const SqlDialect& tsql = *SqlDialect::forDriver(DbConnection::SqlServer);
+    const SqlDialect& firebird = *driver_sessions::dialect(DbConnection::Firebird);
+    const SqlDialect& tsql = *driver_sessions::dialect(DbConnection::SqlServer);
     fuzzCheck(unquoted(firebird.quoted(typed), u'"', u'"') == typed, "o identificador entre aspas volta ao nome", typed);
     fuzzCheck(unquoted(tsql.quoted(typed), u'[', u']') == typed, "o identificador entre colchetes volta ao nome", typed);
     return 0;

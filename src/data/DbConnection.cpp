@@ -1,6 +1,7 @@
 #include "data/DbConnection.h"
 
 #include "data/DbError.h"
+#include "data/DriverSessions.h"
 
 #include <QAbstractEventDispatcher>
 #include <QThread>
@@ -8,7 +9,7 @@
 
 #include <algorithm>
 
-DbConnection::DbConnection(QString name) : m_name(std::move(name)) {}
+DbConnection::DbConnection(QString name) : m_name(std::move(name)), m_dialect(driver_sessions::dialect(m_driverName)) {}
 
 DbConnection::~DbConnection()
 {
@@ -20,7 +21,7 @@ void DbConnection::setDriverName(const QString& driver)
     if (driver.compare(m_driverName, Qt::CaseInsensitive) != 0)
         close();
     m_driverName = driver;
-    m_dialect = SqlDialect::forDriver(driver);
+    m_dialect = driver_sessions::dialect(driver);
 }
 
 namespace {
@@ -56,7 +57,7 @@ DbSession& DbConnection::session()
     if (!m_session || m_sessionDriver != driver) {
         m_session = standInFactory ? standInFactory()
                     : m_sessionFactory ? m_sessionFactory()
-                                       : dialect().createSession();
+                                       : driver_sessions::session(dialect());
         m_sessionDriver = driver;
     }
     return *m_session;

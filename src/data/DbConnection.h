@@ -129,7 +129,7 @@ private:
 
     QString m_name;
     QString m_driverName = Firebird;
-    const SqlDialect* m_dialect = SqlDialect::forDriver(Firebird);
+    const SqlDialect* m_dialect = nullptr;
     Factory m_sessionFactory;
     ConnectionParams m_params;
     std::unique_ptr<DbSession> m_session;

@@ -1,5 +1,6 @@
 #include "data/EngineWarmUp.h"
 
+#include "data/DriverSessions.h"
 #include "data/FirebirdSession.h"
 #include "data/FirebirdStatement.h"
 
@@ -48,7 +49,7 @@ void start(const ConnectionParams& params)
     g_params = params;
     g_worker = std::thread([params] {
         t_warmingUp = true;
-        auto session = std::make_unique<FirebirdSession>();
+        auto session = std::make_unique<FirebirdSession>(driver_sessions::firebirdDialect());
         try {
             session->attach(params);
         } catch (...) {

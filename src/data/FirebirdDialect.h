@@ -7,7 +7,6 @@
 class FirebirdDialect final : public SqlDialect
 {
 public:
-    std::unique_ptr<DbSession> createSession() const override;
     QString quoted(const QString& identifier) const override;
     QString tableColumnsQuery() const override;
     QString procedureCall(const QString& storedName, int placeholders) const override;

@@ -4,7 +4,7 @@
 // and its statements. Only for src/data's Firebird code.
 
 #include "data/DbError.h"
-#include "data/FirebirdDialect.h"
+#include "data/FirebirdErrorKind.h"
 #include "data/FirebirdStatusVector.h"
 #include "data/Win1252.h"
 
@@ -78,7 +78,7 @@ auto translated(Firebird::IMaster* master, F&& work) -> decltype(work())
         // A lock time-out alone is no conflict: opening a database another
         // program holds reports it, and that has a reason of its own.
         const DbError::Kind kind =
-            FirebirdDialect().errorKind(std::vector<long>(status.codes.begin(), status.codes.end()), engineText);
+            firebirdErrorKind(std::vector<long>(status.codes.begin(), status.codes.end()), engineText);
         if (kind == DbError::Kind::Conflict)
             throw DbError::conflict(engineText, code);
         throw DbError(engineText, code, kind);

@@ -6,6 +6,7 @@
 #include "data/FirebirdDatabaseString.h"
 #include "data/FirebirdInterfaces.h"
 #include "data/FirebirdStatement.h"
+#include "data/SqlDialect.h"
 
 #include <QFile>
 
@@ -20,6 +21,8 @@ namespace {
 constexpr size_t kPreparedCacheSize = 64;
 
 } // namespace
+
+FirebirdSession::FirebirdSession(const SqlDialect& dialect) : m_sqlDialect(dialect) {}
 
 FirebirdSession::~FirebirdSession()
 {
@@ -205,11 +208,6 @@ DbResult FirebirdSession::execute(const QString& sql, const std::vector<DbValue>
     return result;
 }
 
-std::unique_ptr<DbSession> createFirebirdSession()
-{
-    return std::make_unique<FirebirdSession>();
-}
-
 FirebirdSession::ProcedureCall FirebirdSession::procedureCall(const QString& name)
 {
     // Unquoted names are stored in capitals; the stored name is then quoted,
@@ -230,7 +228,7 @@ FirebirdSession::ProcedureCall FirebirdSession::procedureCall(const QString& nam
     for (const DbRow& row : description.rows)
         if (!row[1].isNull() && row[2].toInt() == 0)
             ++call.inputs;
-    call.sql = FirebirdDialect().procedureCall(description.rows[0][0].toText().trimmed(), call.inputs);
+    call.sql = m_sqlDialect.procedureCall(description.rows[0][0].toText().trimmed(), call.inputs);
     return m_procedures.emplace(wanted, std::move(call)).first->second;
 }
 

@@ -17,10 +17,13 @@ class FirebirdStatement;
 // embedded engine; "host:path" and "host/port:path" go through a server.
 // Parameters: DATABASE, USER_NAME, PASSWORD, SQLDialect, ServerCharSet and
 // VendorLib (the client library, the system's one when empty).
+class SqlDialect;
+
 class FirebirdSession final : public DbSession
 {
 public:
-    FirebirdSession() = default;
+    // Speaking `dialect` (Firebird's) where the session writes a statement itself.
+    explicit FirebirdSession(const SqlDialect& dialect);
     ~FirebirdSession() override;
     FirebirdSession(const FirebirdSession&) = delete;
     FirebirdSession& operator=(const FirebirdSession&) = delete;
@@ -40,6 +43,7 @@ public:
     std::int64_t stream(const QString& sql, const std::vector<DbValue>& params, RowReceiver& receiver) override;
 
 private:
+    const SqlDialect& m_sqlDialect;
     // A procedure's call as the catalogue described it, by the name asked for;
     // kept per attachment like the prepared statements, so that a counter
     // taken again and again reads the catalogue once.
@@ -71,4 +75,3 @@ private:
     FirebirdStatement* m_last = nullptr;
 };
 
-std::unique_ptr<DbSession> createFirebirdSession();

@@ -11,18 +11,12 @@ class DbSession;
 
 // What one database engine spells its own way, asked for by what it decides
 // rather than by the engine's name. A connection chooses its dialect once from
-// its driver; statements that both engines read alike never come here.
+// its driver (driver_sessions); statements that both engines read alike never
+// come here.
 class SqlDialect
 {
 public:
     virtual ~SqlDialect() = default;
-
-    // The dialect of a driver named as DbConnection names it (ignoring case);
-    // null for a driver the program does not know.
-    static const SqlDialect* forDriver(const QString& driver);
-
-    // A new session that speaks to this engine, not yet attached.
-    virtual std::unique_ptr<DbSession> createSession() const = 0;
 
     // An identifier ready for a statement: only for names the program itself
     // chose or the catalogue gave back.

@@ -1,14 +1,7 @@
 #include "data/TSqlDialect.h"
 
-#include "data/OdbcSession.h"
-
 #include <QRegularExpression>
 #include <QStringList>
-
-std::unique_ptr<DbSession> TSqlDialect::createSession() const
-{
-    return std::make_unique<OdbcSession>(*this);
-}
 
 QString TSqlDialect::quoted(const QString& identifier) const
 {

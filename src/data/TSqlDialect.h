@@ -8,7 +8,6 @@
 class TSqlDialect : public SqlDialect
 {
 public:
-    std::unique_ptr<DbSession> createSession() const override;
     QString quoted(const QString& identifier) const override;
     QString likeLiteral(const QString& text) const override;
     QString greatestDigitsOnly(const QString& column) const override;

@@ -3,6 +3,7 @@
 #include "business/GerarCodigos.h"
 #include "connection/ConectaBD.h"
 #include "connection/DmConexao.h"
+#include "data/DriverSessions.h"
 #include "data/CachedDataSet.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
@@ -572,14 +573,14 @@ public:
             m_refused = true;
             const QString text = QStringLiteral("Violation of UNIQUE KEY constraint 'UNQ_NOTAS_NUMERO'.");
             const std::vector<long> codes{2627};
-            throw DbError(text, codes.front(), SqlDialect::forDriver(DbConnection::SqlServer)->errorKind(codes, text));
+            throw DbError(text, codes.front(), driver_sessions::dialect(DbConnection::SqlServer)->errorKind(codes, text));
         }
         return m_real->execute(sql, params);
     }
     ProcedureOutputs executeProcedure(const QString& name) override { return m_real->executeProcedure(name); }
 
 private:
-    std::unique_ptr<DbSession> m_real = SqlDialect::forDriver(DbConnection::Firebird)->createSession();
+    std::unique_ptr<DbSession> m_real = driver_sessions::session(*driver_sessions::dialect(DbConnection::Firebird));
     bool m_refused = false;
 };
 

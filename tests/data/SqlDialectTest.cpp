@@ -1,3 +1,4 @@
+#include "data/DriverSessions.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
 #include "data/SqlDialect.h"
@@ -10,7 +11,7 @@ namespace {
 
 const SqlDialect& dialectOf(const QString& driver)
 {
-    const SqlDialect* dialect = SqlDialect::forDriver(driver);
+    const SqlDialect* dialect = driver_sessions::dialect(driver);
     if (!dialect)
         throw std::logic_error("no dialect for " + driver.toStdString());
     return *dialect;
@@ -47,7 +48,7 @@ TEST(SqlDialect, SpellsEachEnginesOwnForms)
         EXPECT_EQ(c.got, c.expected);
     EXPECT_TRUE(firebird.blobsCompareInWhere() && firebird.textIsWin1252());
     EXPECT_FALSE(tsql.blobsCompareInWhere() || tsql.textIsWin1252());
-    EXPECT_EQ(SqlDialect::forDriver(QStringLiteral("ORACLE")), nullptr);
+    EXPECT_EQ(driver_sessions::dialect(QStringLiteral("ORACLE")), nullptr);
 }
 
 // The translation of each engine's refusals into the kinds the library acts on.
@@ -96,9 +97,9 @@ TEST(SqlDialect, TranslatesEachEnginesRefusalsIntoNeutralKinds)
 TEST(SqlDialect, TheConnectionsDialectFollowsItsDriver)
 {
     DbConnection connection(QStringLiteral("dialect"));
-    EXPECT_EQ(&connection.dialect(), SqlDialect::forDriver(DbConnection::Firebird));
+    EXPECT_EQ(&connection.dialect(), driver_sessions::dialect(DbConnection::Firebird));
     connection.setDriverName(QStringLiteral("mssql"));
-    EXPECT_EQ(&connection.dialect(), SqlDialect::forDriver(DbConnection::SqlServer));
+    EXPECT_EQ(&connection.dialect(), driver_sessions::dialect(DbConnection::SqlServer));
     connection.setDriverName(QStringLiteral("ORACLE"));
     EXPECT_THROW(connection.dialect(), DbError);
 }

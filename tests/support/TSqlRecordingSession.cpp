@@ -1,5 +1,6 @@
 #include "support/TSqlRecordingSession.h"
 
+#include "data/DriverSessions.h"
 #include "data/DbConnection.h"
 #include "data/SqlDialect.h"
 
@@ -13,12 +14,12 @@ namespace {
 
 const SqlDialect& tsql()
 {
-    return *SqlDialect::forDriver(DbConnection::SqlServer);
+    return *driver_sessions::dialect(DbConnection::SqlServer);
 }
 
 const SqlDialect& firebird()
 {
-    return *SqlDialect::forDriver(DbConnection::Firebird);
+    return *driver_sessions::dialect(DbConnection::Firebird);
 }
 
 // Texts already written by this process; the file starts empty in each run so
@@ -97,7 +98,7 @@ QString firebirdGreatestDigitsOnly(const QString& sql)
 } // namespace
 
 TSqlRecordingSession::TSqlRecordingSession(QString recordFile)
-    : m_recordFile(std::move(recordFile)), m_firebird(firebird().createSession())
+    : m_recordFile(std::move(recordFile)), m_firebird(driver_sessions::session(firebird()))
 {
 }
 
