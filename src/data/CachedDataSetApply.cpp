@@ -2,8 +2,8 @@
 #include "data/CachedDataSet.h"
 
 #include "data/DbConnection.h"
-#include "data/DbTransaction.h"
 #include "data/DbError.h"
+#include "data/DbTransaction.h"
 #include "data/TableColumns.h"
 
 #include <algorithm>

@@ -14,12 +14,17 @@ DbTransaction::~DbTransaction()
     rollback();
 }
 
-void DbTransaction::commit()
+bool DbTransaction::endOwn()
 {
     if (m_ended)
-        return;
+        return false;
     m_ended = true;
-    if (m_joined)
+    return !m_joined;
+}
+
+void DbTransaction::commit()
+{
+    if (!endOwn())
         return;
     try {
         m_connection.commit();
@@ -31,10 +36,7 @@ void DbTransaction::commit()
 
 void DbTransaction::rollback() noexcept
 {
-    if (m_ended)
-        return;
-    m_ended = true;
-    if (m_joined)
+    if (!endOwn())
         return;
     try {
         m_connection.rollback();

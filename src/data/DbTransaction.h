@@ -28,6 +28,9 @@ public:
     bool joined() const { return m_joined; }
 
 private:
+    // Marks the guard ended; true when the transaction was its own to end.
+    bool endOwn();
+
     DbConnection& m_connection;
     bool m_joined = false;
     bool m_ended = false;
