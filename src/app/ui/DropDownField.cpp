@@ -87,15 +87,11 @@ void DropDownField::toggle()
 void DropDownField::open()
 {
     // The row the field already names, if any, is where the arrows start.
-    const QModelIndexList same = m_list->model() ? m_list->model()->match(m_list->model()->index(0, 0), Qt::DisplayRole,
-                                                                          m_edit->text(), 1, Qt::MatchFixedString)
-                                                 : QModelIndexList();
-    if (same.isEmpty() || m_edit->text().isEmpty()) {
-        m_list->setCurrentIndex({});
-        m_list->clearSelection();
-    } else {
-        m_list->setCurrentIndex(same.constFirst());
-    }
+    const QModelIndex same = firstRow(m_edit->text(), Qt::MatchFixedString);
+    if (same.isValid())
+        m_list->setCurrentIndex(same);
+    else
+        clearHighlight();
     // Below the field, as wide as it, over whatever lies there.
     const QRect field = m_edit->geometry();
     m_list->move(field.left(), field.bottom() + 1);
@@ -116,21 +112,31 @@ void DropDownField::moveHighlight(int rows)
     m_list->scrollTo(index);
 }
 
-void DropDownField::highlightByName(const QString& text)
+QModelIndex DropDownField::firstRow(const QString& text, Qt::MatchFlags how) const
 {
     if (text.isEmpty() || !m_list->model())
-        return;
-    const QModelIndexList found =
-        m_list->model()->match(m_list->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchStartsWith);
-    if (found.isEmpty()) {
-        m_list->setCurrentIndex({});
-        m_list->clearSelection();
+        return {};
+    const QModelIndexList found = m_list->model()->match(m_list->model()->index(0, 0), Qt::DisplayRole, text, 1, how);
+    return found.isEmpty() ? QModelIndex() : found.constFirst();
+}
+
+void DropDownField::clearHighlight()
+{
+    m_list->setCurrentIndex({});
+    m_list->clearSelection();
+}
+
+void DropDownField::highlightByName(const QString& text)
+{
+    const QModelIndex found = firstRow(text, Qt::MatchStartsWith);
+    if (!found.isValid()) {
+        clearHighlight();
         return;
     }
     if (!m_list->isVisible())
         open();
-    m_list->setCurrentIndex(found.constFirst());
-    m_list->scrollTo(found.constFirst());
+    m_list->setCurrentIndex(found);
+    m_list->scrollTo(found);
 }
 
 bool DropDownField::handleKey(const QKeyEvent& key)
@@ -152,8 +158,6 @@ bool DropDownField::handleKey(const QKeyEvent& key)
     const QModelIndex current = m_list->currentIndex();
     switch (k) {
     case Qt::Key_Escape:
-        m_list->hide();
-        return true;
     case Qt::Key_F4:
         m_list->hide();
         return true;
@@ -213,8 +217,7 @@ bool DropDownField::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Leave:
         // No row under the pointer: no highlight.
-        m_list->setCurrentIndex({});
-        m_list->clearSelection();
+        clearHighlight();
         break;
     case QEvent::MouseButtonRelease: {
         const QModelIndex index = m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -224,9 +227,10 @@ bool DropDownField::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseMove: {
         const QModelIndex index = m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        m_list->setCurrentIndex(index);
-        if (!index.isValid())
-            m_list->clearSelection();
+        if (index.isValid())
+            m_list->setCurrentIndex(index);
+        else
+            clearHighlight();
         break;
     }
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QObject>
 #include <QString>
 
@@ -49,6 +50,10 @@ private:
     bool handleKey(const QKeyEvent& key);
     void moveHighlight(int rows);
     void highlightByName(const QString& text);
+    void clearHighlight();
+    // The first row whose text matches `text` as `how` asks; invalid for none
+    // or for an empty text.
+    QModelIndex firstRow(const QString& text, Qt::MatchFlags how) const;
 
     QLineEdit* m_edit;
     QListView* m_list;
