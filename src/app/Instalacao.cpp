@@ -1,7 +1,5 @@
 #include "app/Instalacao.h"
 
-#include <algorithm>
-
 #include "business/AsciiCase.h"
 #include "app/ConfigCaixa.h"
 #include "app/DmInstalacao.h"
@@ -133,7 +131,7 @@ emissao_cfe::Veredito TInstalacao::VereditoEmissao() const
 
 QString TInstalacao::NomeDispositivo() const
 {
-    return emissao_cfe::nomeDoDispositivo(UF);
+    return emissao_cfe::nome(emissao_cfe::dispositivoNosTextos(UF));
 }
 
 void TInstalacao::AbreConfigFiscal()
@@ -250,11 +248,20 @@ bool TInstalacao::EhAssinatura(const QString& texto, const QString& ultimaFalha)
            (ultimaFalha.isEmpty() || texto != ultimaFalha);
 }
 
+QString TInstalacao::SemControles(const QString& texto)
+{
+    QString limpo;
+    limpo.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c.category() != QChar::Other_Control || c == QLatin1Char('\n'))
+            limpo += c;
+    }
+    return limpo;
+}
+
 int TInstalacao::ControlesNaAssinatura(const QString& texto)
 {
-    return int(std::count_if(texto.cbegin(), texto.cend(), [](QChar c) {
-        return c.category() == QChar::Other_Control && c != QLatin1Char('\n');
-    }));
+    return int(texto.size() - SemControles(texto).size());
 }
 
 QString TInstalacao::ProblemaAssinatura(const QString& texto)

@@ -80,8 +80,10 @@ public:
     // development kit's text of the settings.
     static QString ProblemaAssinatura(const QString& texto);
     // Control characters other than line breaks (a tab pasted from a
-    // spreadsheet, say): never part of a signature, never stored in one.
+    // spreadsheet, say) are never part of a signature, never stored in one:
+    // how many the text holds, and the text without them.
     static int ControlesNaAssinatura(const QString& texto);
+    static QString SemControles(const QString& texto);
     // The caption the value carries on its page.
     static QString RotuloCampo(CampoObrigatorio campo);
     // What a page shows beside an empty required value.

@@ -59,14 +59,14 @@ QString nome(Dispositivo dispositivo)
     return QString();
 }
 
-QString nomeDoDispositivo(const QString& uf)
+Dispositivo dispositivoNosTextos(const QString& uf)
 {
     const QString sigla = uf.trimmed().toUpper();
     for (const Regra& regra : tabela()) {
         if (regra.uf == sigla && regra.dispositivo == Dispositivo::MFe)
-            return nome(Dispositivo::MFe);
+            return Dispositivo::MFe;
     }
-    return nome(Dispositivo::SAT);
+    return Dispositivo::SAT;
 }
 
 Veredito verifica(const QString& ufCadastrada, const QDate& dia)

@@ -54,6 +54,6 @@ QString nome(Dispositivo dispositivo);
 // The device the texts name for an issuer in `uf`: MF-e where the state's
 // table row says so, SAT everywhere else (the program's own device), whatever
 // the date.
-QString nomeDoDispositivo(const QString& uf);
+Dispositivo dispositivoNosTextos(const QString& uf);
 
 } // namespace emissao_cfe

@@ -20,7 +20,6 @@
 #include "ui/widgets/GradientButton.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
@@ -43,6 +42,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+
 TfrPrincipal* frPrincipal = nullptr;
 
 namespace {
@@ -50,7 +51,6 @@ namespace {
 // Red and green light enough to read on the navy panel (contrast above 4.5:1).
 const QColor kRed(255, 112, 104);
 const QColor kGreen(60, 200, 90);
-
 
 void paint(QLabel* label, const QString& text, const QColor& colour)
 {
@@ -222,23 +222,18 @@ void TfrPrincipal::limpaAssinatura()
 {
     QPlainTextEdit* campo = m_pages.mmAssinaturaAC;
     const QString texto = campo->toPlainText();
-    const int removidos = TInstalacao::ControlesNaAssinatura(texto);
+    const QString limpo = TInstalacao::SemControles(texto);
+    const int removidos = int(texto.size() - limpo.size());
     if (removidos == 0)
         return;
-    QString limpo;
-    limpo.reserve(texto.size());
-    for (const QChar c : texto) {
-        if (TInstalacao::ControlesNaAssinatura(QString(c)) == 0)
-            limpo += c;
-    }
     QTextCursor cursor = campo->textCursor();
-    const int posicao = cursor.position() - TInstalacao::ControlesNaAssinatura(texto.left(cursor.position()));
+    const int posicao = int(TInstalacao::SemControles(texto.left(cursor.position())).size());
     {
         const QSignalBlocker semAviso(campo);
         campo->setPlainText(limpo);
     }
     cursor = campo->textCursor();
-    cursor.setPosition(std::min(posicao, int(limpo.size())));
+    cursor.setPosition(posicao);
     campo->setTextCursor(cursor);
     m_pages.lblNotaAssinatura->setText(
         removidos == 1 ? QStringLiteral("Um caractere de controle (uma tabulação, por exemplo) foi removido da "
@@ -602,8 +597,7 @@ void TfrPrincipal::abreCorrecaoProdutos()
 {
     if (!m_correcao)
         m_correcao = std::make_unique<TfrCorrigeProdutos>(this);
-    if (m_correcao)
-        m_correcao->exec();
+    m_correcao->exec();
     AjustaTelaCorrecaoProduto();
     // The keyboard comes back here, where the next step is going on.
     activateWindow();
@@ -659,7 +653,7 @@ void TfrPrincipal::adicionaDll()
 {
     QString filtro = QStringLiteral("Biblioteca do Windows (DLL)|*.dll");
     // The MF-e driver's library goes by its own names, on Windows and on Linux.
-    if (oInstalacao->NomeDispositivo() == emissao_cfe::nome(emissao_cfe::Dispositivo::MFe))
+    if (emissao_cfe::dispositivoNosTextos(oInstalacao->UF) == emissao_cfe::Dispositivo::MFe)
         filtro.prepend(QStringLiteral("Biblioteca do MF-e (MFE.dll, libmfe.so)|MFE.dll;libmfe.so|"));
     const QString file = ui::fileDialogs().openFile(QString(), filtro);
     if (file.isEmpty())
