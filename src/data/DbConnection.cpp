@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/DriverSessions.h"
+#include "data/SessionStandIn.h"
 
 #include <QAbstractEventDispatcher>
 #include <QThread>
@@ -24,41 +25,26 @@ void DbConnection::setDriverName(const QString& driver)
     m_dialect = driver_sessions::dialect(driver);
 }
 
-namespace {
-const SqlDialect* standInDialect = nullptr;
-DbConnection::Factory standInFactory;
-} // namespace
-
-void DbConnection::setStandIn(const SqlDialect* dialect, Factory factory)
-{
-    standInDialect = dialect;
-    standInFactory = std::move(factory);
-}
-
 const SqlDialect& DbConnection::dialect() const
 {
-    if (standInDialect)
-        return *standInDialect;
+    if (const SqlDialect* standIn = SessionStandIn::dialectFor(*this))
+        return *standIn;
     if (!m_dialect)
         throw DbError(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(m_driverName));
     return *m_dialect;
 }
 
-void DbConnection::setSessionFactory(Factory factory)
-{
-    close();
-    m_session.reset();
-    m_sessionFactory = std::move(factory);
-}
-
 DbSession& DbConnection::session()
 {
     const QString driver = m_driverName.toUpper();
-    if (!m_session || m_sessionDriver != driver) {
-        m_session = standInFactory ? standInFactory()
-                    : m_sessionFactory ? m_sessionFactory()
-                                       : driver_sessions::session(dialect());
+    const SessionStandIn* standIn = SessionStandIn::covering(*this);
+    const unsigned long long standInSerial = standIn ? standIn->serial() : 0;
+    if (!m_session || m_sessionDriver != driver || m_sessionStandIn != standInSerial) {
+        if (m_session)
+            close();
+        m_session = standIn ? standIn->makeSession() : driver_sessions::session(dialect());
         m_sessionDriver = driver;
+        m_sessionStandIn = standInSerial;
     }
     return *m_session;
 }

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -24,14 +23,9 @@ class QTimer;
 class DbConnection
 {
 public:
-    using Factory = std::function<std::unique_ptr<DbSession>()>;
-
     // The drivers, named ignoring case.
     static inline const QString Firebird = QStringLiteral("FIREBIRD");
     static inline const QString SqlServer = QStringLiteral("MSSQL");
-    // An ODBC source that reads standard SQL: for testing the ODBC path on a
-    // server that is not SQL Server.
-    static inline const QString StandardOdbc = QStringLiteral("ODBC");
 
     explicit DbConnection(QString name);
     ~DbConnection();
@@ -46,17 +40,6 @@ public:
     // How the driver's engine spells what engines spell differently; follows
     // setDriverName. Throws DbError for a driver the program does not know.
     const SqlDialect& dialect() const;
-
-    // Sessions made by `factory` instead of the driver's own, the dialect
-    // still the driver's: lets a test play an engine's answers. Empty: the
-    // driver's own again.
-    void setSessionFactory(Factory factory);
-
-    // Every connection of the process speaks `dialect` through sessions made
-    // by `factory`, whatever its driver: lets a test run the whole program as
-    // if on another engine while a database of its own answers. Null and
-    // empty: each connection its driver's own again.
-    static void setStandIn(const SqlDialect* dialect, Factory factory);
 
     // How long an attachment through a database server stays after the last
     // statement or routine, so that a workstation does not log in again for
@@ -130,10 +113,11 @@ private:
     QString m_name;
     QString m_driverName = Firebird;
     const SqlDialect* m_dialect = nullptr;
-    Factory m_sessionFactory;
     ConnectionParams m_params;
     std::unique_ptr<DbSession> m_session;
     QString m_sessionDriver;
+    // The test's stand-in that made m_session (see SessionStandIn); 0: none.
+    unsigned long long m_sessionStandIn = 0;
     bool m_explicitTransaction = false;
     int m_keepOpen = 0;
     Activity m_activity;

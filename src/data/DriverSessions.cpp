@@ -4,7 +4,6 @@
 #include "data/FirebirdDialect.h"
 #include "data/FirebirdSession.h"
 #include "data/OdbcSession.h"
-#include "data/StandardOdbcDialect.h"
 #include "data/TSqlDialect.h"
 
 #include <map>
@@ -15,15 +14,13 @@ namespace {
 
 const FirebirdDialect firebird;
 const TSqlDialect tsql;
-const StandardOdbcDialect standard;
 
 } // namespace
 
 const SqlDialect* dialect(const QString& driver)
 {
     static const std::map<QString, const SqlDialect*> dialects{{DbConnection::Firebird, &firebird},
-                                                               {DbConnection::SqlServer, &tsql},
-                                                               {DbConnection::StandardOdbc, &standard}};
+                                                               {DbConnection::SqlServer, &tsql}};
     const auto it = dialects.find(driver.toUpper());
     return it == dialects.end() ? nullptr : it->second;
 }

@@ -3,10 +3,11 @@
 #include "business/GerarCodigos.h"
 #include "connection/ConectaBD.h"
 #include "connection/DmConexao.h"
-#include "data/DriverSessions.h"
 #include "data/CachedDataSet.h"
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/DriverSessions.h"
+#include "data/SessionStandIn.h"
 #include "business/LibraryValues.h"
 #include "support/MessageRecorder.h"
 #include "support/QStringPrinter.h"
@@ -586,7 +587,8 @@ private:
 
 TEST_F(GravaNumeradoTest, ADuplicateKeyReportedBySqlServerIsRetriedToo)
 {
-    conexao.FBConnection.setSessionFactory([] { return std::make_unique<RefusesFirstNotaAsSqlServer>(); });
+    const SessionStandIn refusing(conexao.FBConnection, nullptr,
+                                  [] { return std::make_unique<RefusesFirstNotaAsSqlServer>(); });
     int taken = 0;
     const bool saved = fGravaNumerado(notas, QStringLiteral("NR_NOTA"), [&] {
         return DbValue(QStringLiteral("00000%1").arg(++taken));

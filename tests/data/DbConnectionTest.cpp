@@ -1,5 +1,8 @@
 #include "data/DbConnection.h"
 #include "data/DbError.h"
+#include "data/DriverSessions.h"
+#include "data/SessionStandIn.h"
+#include "support/StandardOdbcDialect.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +112,43 @@ TEST_F(DbConnectionTest, MissingClientLibraryIsAnErrorNotACrash)
         EXPECT_TRUE(e.message().contains(QStringLiteral("/nonexistent/libfbclient.so.2"))) << e.what();
     }
     EXPECT_FALSE(connection.connected());
+}
+
+// A test's stand-in speaks for the connections it covers only while it lives;
+// the newest wins, and one made for a single connection leaves the others be
+// and its dialect as it was.
+TEST_F(DbConnectionTest, AStandInSpeaksForItsConnectionsOnlyWhileItLives)
+{
+    DbConnection other(QStringLiteral("outra"));
+    db.pointAt(other);
+    int forEveryone = 0;
+    int forThisOne = 0;
+    const auto counting = [](int& made) {
+        return [&made] {
+            ++made;
+            return driver_sessions::session(driver_sessions::firebirdDialect());
+        };
+    };
+    const SqlDialect& own = connection.dialect();
+    const SqlDialect& standard = standardOdbc();
+    {
+        const SessionStandIn everyone(standard, counting(forEveryone));
+        {
+            const SessionStandIn onlyThis(connection, nullptr, counting(forThisOne));
+            EXPECT_EQ(&connection.dialect(), &standard);
+            EXPECT_EQ(count(), 0);
+            EXPECT_EQ(count(), 0);
+            other.execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+            EXPECT_EQ(forThisOne, 1);
+            EXPECT_EQ(forEveryone, 1);
+        }
+        EXPECT_EQ(count(), 0);
+        EXPECT_EQ(forEveryone, 2);
+    }
+    EXPECT_EQ(&connection.dialect(), &own);
+    connection.execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(forThisOne + forEveryone, 3);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ protected:
             QStringLiteral("SELECT codigo, descricao, unidade, preco FROM produto ORDER BY codigo"));
     }
 
-    DbConnection connection{QStringLiteral("FBConnection")};
+    PostgresConnection connection{QStringLiteral("FBConnection")};
 };
 
 TEST_F(OdbcSessionTest, DescribesEachColumnWithItsTableAndUnderlyingColumn)
@@ -189,7 +189,7 @@ TEST_F(OdbcSessionTest, ExactNumbersNeverPassThroughDouble)
 
 TEST_F(OdbcSessionTest, RollbackUndoesAndCommitKeeps)
 {
-    DbConnection other(QStringLiteral("outra"));
+    PostgresConnection other(QStringLiteral("outra"));
     server().pointAt(other);
     const QString count = QStringLiteral("SELECT COUNT(*) FROM produto");
 

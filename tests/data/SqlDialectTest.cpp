@@ -3,14 +3,18 @@
 #include "data/DbError.h"
 #include "data/SqlDialect.h"
 #include "support/QStringPrinter.h"
+#include "support/StandardOdbcDialect.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// "ODBC" names the tests' standard-SQL source, which the program never chooses.
 const SqlDialect& dialectOf(const QString& driver)
 {
+    if (driver == QLatin1String("ODBC"))
+        return standardOdbc();
     const SqlDialect* dialect = driver_sessions::dialect(driver);
     if (!dialect)
         throw std::logic_error("no dialect for " + driver.toStdString());
@@ -22,7 +26,7 @@ TEST(SqlDialect, SpellsEachEnginesOwnForms)
 {
     const SqlDialect& firebird = dialectOf(QStringLiteral("firebird"));
     const SqlDialect& tsql = dialectOf(QStringLiteral("mssql"));
-    const SqlDialect& standard = dialectOf(DbConnection::StandardOdbc);
+    const SqlDialect& standard = dialectOf(QStringLiteral("ODBC"));
     struct Case
     {
         QString got;

@@ -2,6 +2,7 @@
 
 #include "data/DbConnection.h"
 #include "data/OdbcSession.h"
+#include "support/StandardOdbcDialect.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -150,7 +151,6 @@ QString PostgresServer::odbcConnectionString() const
 
 void PostgresServer::pointAt(DbConnection& connection) const
 {
-    connection.setDriverName(DbConnection::StandardOdbc);
     connection.params().set(OdbcSession::ConnectionStringParam, odbcConnectionString());
 }
 
@@ -192,4 +192,11 @@ void PostgresEnvironment::SetUp()
 void PostgresEnvironment::TearDown()
 {
     PostgresServer::shared().stop();
+}
+
+PostgresConnection::PostgresConnection(QString name)
+    : DbConnection(std::move(name)),
+      m_standardSql(*this, &standardOdbc(), [] { return std::make_unique<OdbcSession>(standardOdbc()); })
+{
+    setDriverName(SqlServer);
 }

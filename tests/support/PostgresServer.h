@@ -1,13 +1,14 @@
 #pragma once
 
+#include "data/DbConnection.h"
+#include "data/SessionStandIn.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-class DbConnection;
 
 // A PostgreSQL server of its own, in a temporary folder on a free loopback
 // port, reached through the PostgreSQL ODBC driver: a real server with real
@@ -28,7 +29,7 @@ public:
     // A connection string for the ODBC driver library, which reads braces
     // literally: its values are this fixture's own and need none.
     QString odbcConnectionString() const;
-    // Makes a connection an ODBC connection to this server, in standard SQL.
+    // Points an ODBC connection (see PostgresConnection) at this server.
     void pointAt(DbConnection& connection) const;
     // Runs SQL with psql, outside any ODBC code; throws on the first error.
     void run(const QString& sql) const;
@@ -42,6 +43,17 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     quint16 m_port = 0;
     bool m_running = false;
+};
+
+// A connection spoken to as SQL Server is, through ODBC, but in the standard
+// SQL that PostgreSQL reads.
+class PostgresConnection : public DbConnection
+{
+public:
+    explicit PostgresConnection(QString name);
+
+private:
+    SessionStandIn m_standardSql;
 };
 
 // Starts the shared server before the first test and stops it after the last.

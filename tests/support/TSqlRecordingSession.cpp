@@ -1,7 +1,8 @@
 #include "support/TSqlRecordingSession.h"
 
-#include "data/DriverSessions.h"
 #include "data/DbConnection.h"
+#include "data/DriverSessions.h"
+#include "data/SessionStandIn.h"
 #include "data/SqlDialect.h"
 
 #include <QFile>
@@ -186,10 +187,10 @@ ProcedureOutputs TSqlRecordingSession::executeProcedure(const QString& name)
     return m_firebird->executeProcedure(name);
 }
 
-void recordAsSqlServerIfAsked()
+std::unique_ptr<SessionStandIn> recordAsSqlServerIfAsked()
 {
     const QString file = qEnvironmentVariable("TSQL_RECORD_FILE");
     if (file.isEmpty())
-        return;
-    DbConnection::setStandIn(&tsql(), [file] { return std::make_unique<TSqlRecordingSession>(file); });
+        return nullptr;
+    return std::make_unique<SessionStandIn>(tsql(), [file] { return std::make_unique<TSqlRecordingSession>(file); });
 }

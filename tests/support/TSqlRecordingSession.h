@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class SessionStandIn;
 class SqlDialect;
 
 // A session that takes statements as the program renders them for SQL Server,
@@ -44,5 +45,6 @@ private:
 
 // When the environment names a file in TSQL_RECORD_FILE, every connection of
 // the process speaks SQL Server's dialect through a TSqlRecordingSession
-// writing to it. Called by the test mains.
-void recordAsSqlServerIfAsked();
+// writing to it, for as long as the stand-in returned lives; null otherwise.
+// Called by the test mains.
+std::unique_ptr<SessionStandIn> recordAsSqlServerIfAsked();

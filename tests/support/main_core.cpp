@@ -1,3 +1,4 @@
+#include "data/SessionStandIn.h"
 #include "support/MachineSuiteFolder.h"
 #include "support/TSqlRecordingSession.h"
 
@@ -10,6 +11,6 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     ignoreMachineSuiteFolder();
     ::testing::InitGoogleTest(&argc, argv);
-    recordAsSqlServerIfAsked();
+    const auto recording = recordAsSqlServerIfAsked();
     return RUN_ALL_TESTS();
 }

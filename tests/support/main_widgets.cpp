@@ -1,3 +1,4 @@
+#include "data/SessionStandIn.h"
 #include "support/MachineSuiteFolder.h"
 #include "support/TSqlRecordingSession.h"
 #include "ui/widgets/GuardedApplication.h"
@@ -12,6 +13,6 @@ int main(int argc, char** argv)
     // The program's own application object, with its general error handler.
     ui::GuardedApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    recordAsSqlServerIfAsked();
+    const auto recording = recordAsSqlServerIfAsked();
     return RUN_ALL_TESTS();
 }

@@ -5,7 +5,7 @@
 // An ODBC data source that reads standard SQL: double-quoted identifiers and
 // no error numbers of its own that mean anything here; otherwise spoken to as
 // SQL Server is. It lets the ODBC plumbing be tested against a server that is
-// not SQL Server (the tests' PostgreSQL); the program never chooses it.
+// not SQL Server (the tests' PostgreSQL).
 class StandardOdbcDialect final : public TSqlDialect
 {
 public:
@@ -15,3 +15,5 @@ public:
 protected:
     QString callName(const QString& storedName) const override { return quoted(storedName); }
 };
+
+const StandardOdbcDialect& standardOdbc();

@@ -1,6 +1,0 @@
-#include "data/StandardOdbcDialect.h"
-
-QString StandardOdbcDialect::quoted(const QString& identifier) const
-{
-    return doubleQuoted(identifier);
-}

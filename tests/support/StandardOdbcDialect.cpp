@@ -1,0 +1,12 @@
+#include "support/StandardOdbcDialect.h"
+
+QString StandardOdbcDialect::quoted(const QString& identifier) const
+{
+    return doubleQuoted(identifier);
+}
+
+const StandardOdbcDialect& standardOdbc()
+{
+    static const StandardOdbcDialect dialect;
+    return dialect;
+}
