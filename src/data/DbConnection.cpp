@@ -39,12 +39,12 @@ DbSession& DbConnection::session()
     const QString driver = m_driverName.toUpper();
     const SessionStandIn* standIn = SessionStandIn::covering(*this);
     const unsigned long long standInSerial = standIn ? standIn->serial() : 0;
-    if (!m_session || m_sessionDriver != driver || m_sessionStandIn != standInSerial) {
+    if (!m_session || m_sessionDriver != driver || m_sessionMaker != standInSerial) {
         if (m_session)
             close();
         m_session = standIn ? standIn->makeSession() : driver_sessions::session(dialect());
         m_sessionDriver = driver;
-        m_sessionStandIn = standInSerial;
+        m_sessionMaker = standInSerial;
     }
     return *m_session;
 }

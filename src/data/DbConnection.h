@@ -116,8 +116,9 @@ private:
     ConnectionParams m_params;
     std::unique_ptr<DbSession> m_session;
     QString m_sessionDriver;
-    // The test's stand-in that made m_session (see SessionStandIn); 0: none.
-    unsigned long long m_sessionStandIn = 0;
+    // Who made m_session: 0 its driver, otherwise the serial of what a test
+    // put in the driver's place.
+    unsigned long long m_sessionMaker = 0;
     bool m_explicitTransaction = false;
     int m_keepOpen = 0;
     Activity m_activity;
