@@ -6,6 +6,7 @@
 #include "app/DmInstalacao.h"
 #include "app/DmRestAtivacao.h"
 #include "app/Instalacao.h"
+#include "app/PassosInstalacao.h"
 #include "app/PastaDaSuite.h"
 #include "app/PendenciasInstalacao.h"
 #include "app/Respostas.h"
@@ -242,35 +243,51 @@ private:
     }
     void aponta(Saida saida, const QString& problema) { aponta(saida, QStringList{problema}); }
 
-    // The checks on the issuer and its fiscal configuration.
+    // The checks on the issuer and its fiscal configuration: each step's, as
+    // the window checks its page before going on.
     void validaEmissor()
     {
         // A key the answers check refused was reported with them.
         if (!problemasDoEmissor(m_respostas).isEmpty() || !escolheEmissor())
             return;
-        aponta(RespostaInvalida,
-               obrigatorios(m_instalacao.VerificaEmissor(m_instalacao.RazaoSocial, m_instalacao.CNPJ, m_instalacao.IE)));
+        ValoresInstalacao valores = valoresDasRespostas();
+        bool pedida = false;
+        for (const PassoInstalacao& passo : passos_instalacao::todos()) {
+            if (!passo.verifica)
+                continue;
+            // Requested as the window does on arriving at the page that asks for it.
+            if (passo.campos.contains(CampoObrigatorio::AssinaturaAC) && valores.assinaturaAC.isEmpty()) {
+                pedida = true;
+                valores.assinaturaAC = pedeAssinatura();
+            }
+            ProblemasPasso problemas = passo.verifica(m_instalacao, valores);
+            // A request that gave none was reported with the service's reason.
+            if (pedida && valores.assinaturaAC.isEmpty())
+                problemas.faltando.removeAll(CampoObrigatorio::AssinaturaAC);
+            aponta(RespostaInvalida, obrigatorios(problemas.faltando));
+            aponta(RespostaInvalida, problemas.recusados);
+        }
+        m_instalacao.CalculaCadastrosIncompletos();
+    }
 
-        // As the SAT and printer pages fill their empty fields: the answers
-        // first, then what the issuer and config.ini already hold.
+    // As the pages fill their empty fields: the answers first, then what the
+    // issuer and config.ini already hold.
+    ValoresInstalacao valoresDasRespostas() const
+    {
         const auto ou = [](const QString& resposta, const QString& guardado) {
             return resposta.isEmpty() ? guardado : resposta;
         };
-        QString assinatura = ou(m_respostas.assinaturaAC, m_instalacao.ACSign);
-        const bool pedida = assinatura.isEmpty();
-        if (pedida)
-            assinatura = pedeAssinatura();
-        QList<CampoObrigatorio> faltando =
-            m_instalacao.VerificaDadosSat(ou(m_respostas.chaveAtivacao, m_instalacao.CodAtivacao),
-                                          ou(m_respostas.pastaSat, m_instalacao.CaminhoArquivo), assinatura, {});
-        // A request that gave none was reported with the service's reason.
-        if (pedida && assinatura.isEmpty())
-            faltando.removeAll(CampoObrigatorio::AssinaturaAC);
-        faltando += m_instalacao.VerificaImpressora(ou(m_respostas.modeloImpressora, m_instalacao.ModeloImpressora),
-                                                    ou(m_respostas.caminhoImpressora, m_instalacao.CaminhoImpressora));
-        aponta(RespostaInvalida, obrigatorios(faltando));
-        aponta(RespostaInvalida, m_instalacao.ExcedemColunas());
-        m_instalacao.CalculaCadastrosIncompletos();
+        const TInstalacao& i = m_instalacao;
+        const Respostas& r = m_respostas;
+        return {i.RazaoSocial,
+                i.CNPJ,
+                i.IE,
+                ou(r.chaveAtivacao, i.CodAtivacao),
+                ou(r.pastaSat, i.CaminhoArquivo),
+                ou(r.assinaturaAC, i.ACSign),
+                {},
+                ou(r.modeloImpressora, i.ModeloImpressora),
+                ou(r.caminhoImpressora, i.CaminhoImpressora)};
     }
 
     // False, the reason reported, when no single company matches the answers.
@@ -326,27 +343,60 @@ private:
         return {};
     }
 
+    // Each step's writing in the steps' order; the report lists every piece.
     void grava()
     {
         m_gravando = true;
-        m_pendentes = {
-            QStringLiteral("biblioteca %1 (%2)").arg(m_instalacao.NomeDispositivo(), TInstalacao::CaminhoDllSat())};
-        if (temPreenchimentos())
-            m_pendentes << QStringLiteral("preenchimentos dos produtos");
-        m_pendentes << QStringLiteral("config.ini") << QStringLiteral("ConfigCAIXA.ini")
-                    << QStringLiteral("CONFIG_FISCAL da empresa %1").arg(m_instalacao.CodEmpresa);
+        for (const PassoInstalacao& passo : passos_instalacao::todos())
+            m_pendentes << pecas(passo.gravacao);
+        for (const PassoInstalacao& passo : passos_instalacao::todos()) {
+            switch (passo.gravacao) {
+            case Gravacao::Nada:
+                break;
+            case Gravacao::Biblioteca:
+                gravaBiblioteca();
+                break;
+            case Gravacao::Produtos:
+                if (temPreenchimentos()) {
+                    preencheProdutos();
+                    feito();
+                }
+                m_instalacao.CalculaCadastrosIncompletos();
+                break;
+            case Gravacao::Configuracao:
+                gravaConfiguracao();
+                break;
+            }
+        }
+    }
 
+    // What the report calls the pieces a writing stores, in their order.
+    QStringList pecas(Gravacao gravacao) const
+    {
+        switch (gravacao) {
+        case Gravacao::Nada:
+            return {};
+        case Gravacao::Biblioteca:
+            return {QStringLiteral("biblioteca %1 (%2)").arg(m_instalacao.NomeDispositivo(), TInstalacao::CaminhoDllSat())};
+        case Gravacao::Produtos:
+            return temPreenchimentos() ? QStringList{QStringLiteral("preenchimentos dos produtos")} : QStringList{};
+        case Gravacao::Configuracao:
+            return {QStringLiteral("config.ini"), QStringLiteral("ConfigCAIXA.ini"),
+                    QStringLiteral("CONFIG_FISCAL da empresa %1").arg(m_instalacao.CodEmpresa)};
+        }
+        return {};
+    }
+
+    void gravaBiblioteca()
+    {
         if (!m_instalacao.EscreveDll(m_respostas.biblioteca))
             interrompe(GravacaoFalhou,
                        QStringLiteral("Ocorreu um erro durante a instalação da dll\n") + m_instalacao.MotivoFalha);
         feito();
+    }
 
-        if (temPreenchimentos()) {
-            preencheProdutos();
-            feito();
-        }
-        m_instalacao.CalculaCadastrosIncompletos();
-
+    void gravaConfiguracao()
+    {
         const TConfigCaixa config;
         const QString arquivos[] = {config.filePath(TConfig::CfgConfig), config.filePath(TConfig::CfgConfigCaixa)};
         const QByteArray antes[] = {conteudo(arquivos[0]), conteudo(arquivos[1])};

@@ -67,18 +67,43 @@ void hideWhenFilled(QLabel* alert, const QString& value)
 
 struct Alerta
 {
-    CampoObrigatorio campo;
     QLabel* alerta;
     QWidget* controle; // where the value is given
 };
 
-// Shows the alert of every value a page check found missing, hides the
-// others, and takes the focus to the first value missing.
-bool showAlerts(const QList<CampoObrigatorio>& faltando, std::initializer_list<Alerta> alerts)
+// The issuer's CNPJ and IE come with the company chosen by its name.
+Alerta alertaDe(const PrincipalPages& p, CampoObrigatorio campo)
+{
+    switch (campo) {
+    case CampoObrigatorio::RazaoSocial:
+        return {p.alrtRazaoSocial, p.edtRazaoSocial};
+    case CampoObrigatorio::CNPJ:
+        return {p.alrtCNPJ, p.edtRazaoSocial};
+    case CampoObrigatorio::IE:
+        return {p.alrtIE, p.edtRazaoSocial};
+    case CampoObrigatorio::ChaveAtivacao:
+        return {p.alrtChaveSAT, p.edtChaveAtivacao};
+    case CampoObrigatorio::CaminhoSAT:
+        return {p.alrtPathSAT, p.edtCaminhoSAT};
+    case CampoObrigatorio::AssinaturaAC:
+        return {p.alrtACSign, p.mmAssinaturaAC};
+    case CampoObrigatorio::ModeloImpressora:
+        return {p.alrtModImpressora, p.edtModImpressora};
+    case CampoObrigatorio::CaminhoImpressora:
+        return {p.alrtCamImpressora, p.edtCaminhoImpressora};
+    }
+    return {};
+}
+
+// Shows the alert of every value of the step that its check found missing,
+// hides the others, and takes the focus to the first value missing in the
+// page's order.
+bool showAlerts(const PrincipalPages& p, const PassoInstalacao& passo, const QList<CampoObrigatorio>& faltando)
 {
     QWidget* primeiro = nullptr;
-    for (const Alerta& a : alerts) {
-        const bool falta = faltando.contains(a.campo);
+    for (const CampoObrigatorio campo : passo.campos) {
+        const Alerta a = alertaDe(p, campo);
+        const bool falta = faltando.contains(campo);
         a.alerta->setVisible(falta);
         if (falta && !primeiro)
             primeiro = a.controle;
@@ -403,12 +428,8 @@ void TfrPrincipal::mostraPagina()
     // The keyboard starts where the page asks for something; Enter in a
     // one-line field still presses "Avançar".
     QWidget* foco = m_pages.btnAvancar;
-    if (vPagina == pgEmissor)
-        foco = m_pages.edtRazaoSocial;
-    else if (vPagina == pgDadosSat)
-        foco = m_pages.edtChaveAtivacao;
-    else if (vPagina == pgImpressora)
-        foco = m_pages.edtModImpressora;
+    if (const PassoInstalacao* passo = passos_instalacao::daPagina(vPagina); passo && !passo->campos.isEmpty())
+        foco = alertaDe(m_pages, passo->campos.first()).controle;
     foco->setFocus(Qt::OtherFocusReason);
 }
 
@@ -418,8 +439,7 @@ void TfrPrincipal::Avancar()
         ui::requestTermination();
         return;
     }
-    if ((vPagina == pgEmissor && !VerificaEmissor()) || (vPagina == pgDadosSat && !VerificaDadosSat()) ||
-        (vPagina == pgImpressora && !VerificaImpressora()))
+    if (const PassoInstalacao* passo = passos_instalacao::daPagina(vPagina); passo && !verificaPasso(*passo))
         return;
     if (!arriveAt(vPagina + 1))
         return;
@@ -430,6 +450,19 @@ void TfrPrincipal::Avancar()
 // The work done on the way into a page; false keeps the current page.
 bool TfrPrincipal::arriveAt(int page)
 {
+    // The library and the products' fills are written by their pages' own
+    // commands; the configuration as the user goes on past the last step
+    // that collects it.
+    if (const PassoInstalacao* passo = passos_instalacao::daPagina(page);
+        passo && passo->gravacao == Gravacao::Configuracao) {
+        if (!oInstalacao->SalvaDados()) {
+            ui::MessageBoxes().error(QStringLiteral("Os dados do %1 não foram gravados no banco de dados: ")
+                                         .arg(oInstalacao->NomeDispositivo()) +
+                                     oInstalacao->MotivoFalha);
+            return false;
+        }
+        m_salvo = true;
+    }
     switch (page) {
     case pgDadosSat:
         if (oInstalacao->ACSign.isEmpty() && !vChaveGerada) {
@@ -454,13 +487,6 @@ bool TfrPrincipal::arriveAt(int page)
         AjustaTelaCorrecaoProduto();
         return true;
     case pgConcluido:
-        if (!oInstalacao->SalvaDados()) {
-            ui::MessageBoxes().error(QStringLiteral("Os dados do %1 não foram gravados no banco de dados: ")
-                                         .arg(oInstalacao->NomeDispositivo()) +
-                                     oInstalacao->MotivoFalha);
-            return false;
-        }
-        m_salvo = true;
         mostraPendencias();
         return true;
     default:
@@ -476,36 +502,27 @@ void TfrPrincipal::Retornar()
     mostraPagina();
 }
 
-bool TfrPrincipal::VerificaEmissor()
+bool TfrPrincipal::verificaPasso(const PassoInstalacao& passo)
 {
-    return showAlerts(oInstalacao->VerificaEmissor(m_pages.edtRazaoSocial->text(), m_pages.lblCNPJ->text(),
-                                                   m_pages.lblIE->text()),
-                      {{CampoObrigatorio::RazaoSocial, m_pages.alrtRazaoSocial, m_pages.edtRazaoSocial},
-                       {CampoObrigatorio::CNPJ, m_pages.alrtCNPJ, m_pages.edtRazaoSocial},
-                       {CampoObrigatorio::IE, m_pages.alrtIE, m_pages.edtRazaoSocial}});
-}
-
-bool TfrPrincipal::VerificaDadosSat()
-{
-    if (!showAlerts(oInstalacao->VerificaDadosSat(m_pages.edtChaveAtivacao->text(), m_pages.edtCaminhoSAT->text(),
-                                                  m_pages.mmAssinaturaAC->toPlainText(), m_lastSignatureFailure),
-                    {{CampoObrigatorio::ChaveAtivacao, m_pages.alrtChaveSAT, m_pages.edtChaveAtivacao},
-                     {CampoObrigatorio::AssinaturaAC, m_pages.alrtACSign, m_pages.mmAssinaturaAC},
-                     {CampoObrigatorio::CaminhoSAT, m_pages.alrtPathSAT, m_pages.edtCaminhoSAT}}))
-        return false;
-    const QStringList excedem = oInstalacao->ExcedemColunas();
-    if (excedem.isEmpty())
+    if (!passo.verifica)
         return true;
-    ui::MessageBoxes().warning(excedem.join(QLatin1Char('\n')));
+    const ProblemasPasso problemas = passo.verifica(*oInstalacao, valoresDaTela());
+    if (!showAlerts(m_pages, passo, problemas.faltando))
+        return false;
+    if (problemas.recusados.isEmpty())
+        return true;
+    ui::MessageBoxes().warning(problemas.recusados.join(QLatin1Char('\n')));
     return false;
 }
 
-bool TfrPrincipal::VerificaImpressora()
+ValoresInstalacao TfrPrincipal::valoresDaTela() const
 {
-    return showAlerts(
-        oInstalacao->VerificaImpressora(m_pages.edtModImpressora->text(), m_pages.edtCaminhoImpressora->text()),
-        {{CampoObrigatorio::ModeloImpressora, m_pages.alrtModImpressora, m_pages.edtModImpressora},
-         {CampoObrigatorio::CaminhoImpressora, m_pages.alrtCamImpressora, m_pages.edtCaminhoImpressora}});
+    const PrincipalPages& p = m_pages;
+    return {p.edtRazaoSocial->text(),     p.lblCNPJ->text(),
+            p.lblIE->text(),              p.edtChaveAtivacao->text(),
+            p.edtCaminhoSAT->text(),      p.mmAssinaturaAC->toPlainText(),
+            m_lastSignatureFailure,       p.edtModImpressora->text(),
+            p.edtCaminhoImpressora->text()};
 }
 
 bool TfrPrincipal::SetMensagemCorrecao(int vCount, QLabel* vLbl, const QString& vNome)

@@ -42,9 +42,6 @@ public:
 
     void Avancar();
     void Retornar();
-    bool VerificaEmissor();
-    bool VerificaDadosSat();
-    bool VerificaImpressora();
     void LimpaEdits();
     void AjustaTelaCorrecaoProduto();
     bool SetMensagemCorrecao(int vCount, QLabel* vLbl, const QString& vNome);
@@ -74,6 +71,10 @@ private:
     void escolheEmissor(int row);
     // The texts that name the device follow the issuer's state: SAT or MF-e.
     void nomeiaDispositivo();
+    // The check of the step on the page being left, its alerts shown; true
+    // when it passed.
+    bool verificaPasso(const PassoInstalacao& passo);
+    ValoresInstalacao valoresDaTela() const;
     bool arriveAt(int page);
     void mostraPagina();
     void abreCorrecaoProdutos();

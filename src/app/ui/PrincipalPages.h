@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PassosInstalacao.h"
+
 class DropDownField;
 class QLabel;
 class QLineEdit;
@@ -11,17 +13,6 @@ class QWidget;
 namespace ui {
 class GradientButton;
 }
-
-// The assistant's pages in the order they are walked; the stack holds each at
-// its number, the five opening pages first.
-enum Pagina : int {
-    pgPrimeiraAbertura = 0,
-    pgEmissor = 5,
-    pgDadosSat = 6,
-    pgImpressora = 7,
-    pgProdutos = 8,
-    pgConcluido = 9,
-};
 
 // The controls of the assistant's ten pages, built once by buildPrincipalPages.
 struct PrincipalPages
