@@ -12,8 +12,12 @@
 #include "connection/ConfigIni.h"
 #include "connection/DmConexao.h"
 
+#include "data/DbError.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <exception>
 
 namespace {
 
@@ -27,15 +31,9 @@ QString emReais(Currency valor)
     return QStringLiteral("R$ ") + texto.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// What the summary does; the library reports what it cannot do by throwing.
+int resume(QTextStream& saida)
 {
-    QCoreApplication app(argc, argv);
-    if (app.arguments().size() > 1)
-        application_folder::override(app.arguments().at(1));
-
-    QTextStream saida(stdout);
     // The connection module comes first: every statement runs on its
     // connection. The rules module holds what the library's routines read with.
     TDmConexao conexao;
@@ -60,4 +58,29 @@ int main(int argc, char* argv[])
     saida << "Total do item: 3 x " << emReais(precoUnitario) << " - " << emReais(desconto) << " de desconto = "
           << emReais(total) << "\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (app.arguments().size() > 1)
+        application_folder::override(app.arguments().at(1));
+
+    QTextStream saida(stdout);
+    QTextStream erros(stderr);
+    // A folder without config.ini, a database that cannot be read: the
+    // library says why in Portuguese, and a program of the suite tells the
+    // user instead of ending abruptly.
+    try {
+        return resume(saida);
+    } catch (const DbError& e) {
+        saida.flush();
+        erros << "Erro: " << e.message() << "\n";
+    } catch (const std::exception& e) {
+        saida.flush();
+        erros << "Erro: " << QString::fromUtf8(e.what()) << "\n";
+    }
+    return 1;
 }

@@ -13,6 +13,7 @@
 #include "connection/AppSettings.h"
 #include "connection/ConectaBD.h"
 #include "connection/DmConexao.h"
+#include "data/DbTransaction.h"
 #include "products/CorrigeProdutos.h"
 #include "products/DmCorrigeProdutos.h"
 #include "products/ValidaCorrecao.h"
@@ -132,7 +133,7 @@ QStringList problemasDasRespostas(const Respostas& r)
     } preenchimentos[] = {
         {"UNIDADE", r.unidade, ValidaUnidade},
         {"NCM", r.ncm, ValidaNCM},
-        {"CFOP_SAT", r.cfopSat, ValidaCFOP},
+        {"CFOP_SAT", r.cfopSat, ValidaCFOPSAT},
         {"ICMS_SAT", r.icmsSat, ValidaICMS},
     };
     for (const auto& p : preenchimentos) {
@@ -430,9 +431,12 @@ private:
 
     // As the correction window does, each fill on the products still lacking
     // the value; a conversion first, so a product keeps its own CFOP or ICMS
-    // and the value given fills only what is still empty.
+    // and the value given fills only what is still empty. All in one
+    // transaction: a fill refused part-way leaves every product as it was, as
+    // the report then says.
     void preencheProdutos()
     {
+        DbTransaction juntos(mainConnection());
         TCorrigeProdutos corrige(*dmCorrigeProdutos);
         const auto falhou = [](const QString& oque) {
             interrompe(GravacaoFalhou, QStringLiteral("Os produtos %1 não foram alterados.").arg(oque));
@@ -468,6 +472,7 @@ private:
             relata("ICMS_SAT", m_respostas.icmsSat,
                    corrige.AbreICMSSAT() ? corrige.AlteraICMSSAT(m_respostas.icmsSat) : 0);
         }
+        juntos.commit();
     }
 
     static QByteArray conteudo(const QString& arquivo)
@@ -648,10 +653,10 @@ QString ajuda()
         "  [PRODUTOS]                   opcional: só os produtos sem o valor são alterados\n"
         "  CONVERTER_CFOP=SIM           copia o CFOP para o CFOP-SAT vazio (SIM ou NÃO)\n"
         "  CONVERTER_ICMS=SIM           copia o ICMS para o ICMS-SAT vazio (SIM ou NÃO)\n"
-        "  UNIDADE=UN                   2 caracteres\n"
+        "  UNIDADE=UN                   2 caracteres, não ambos em branco\n"
         "  NCM=22021000                 8 dígitos\n"
-        "  CFOP_SAT=5.102               4 dígitos, com ou sem ponto depois do primeiro, começando por 1, 2, 3,\n"
-        "                               5, 6 ou 7 (depois da conversão)\n"
+        "  CFOP_SAT=5.102               4 dígitos, com ou sem ponto depois do primeiro, começando por 5\n"
+        "                               (venda dentro do estado; depois da conversão)\n"
         "  ICMS_SAT=102                 CST de 2 dígitos (00, 10, 20, 30, 40, 41, 50, 51, 60, 70, 90), CSOSN\n"
         "                               (101, 102, 103, 201, 202, 203, 300, 400, 500, 900) ou origem (0 a 8)\n"
         "                               seguida do CST, como 060 (depois da conversão)\n"

@@ -59,16 +59,18 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Assistente SAT"));
     ui::WidgetMessagePresenter messages;
     ui::setMessagePresenter(&messages);
-    // Every file the window reads or writes is in the suite's folder.
-    if (!pasta_da_suite::usa(instalacao_sem_janela::pastaDaJanela(arguments))) {
+    ui::QtFileDialogs fileDialogs;
+    ui::setFileDialogs(&fileDialogs);
+    // Every file the window reads or writes is in the suite's folder; started
+    // from the menu, with none named, the user chooses it.
+    if (!pasta_da_suite::usa(instalacao_sem_janela::pastaDaJanela(arguments), pasta_da_suite::SemPasta::Pergunta)) {
+        ui::setFileDialogs(nullptr);
         ui::setMessagePresenter(nullptr);
         return instalacao_sem_janela::PastaInutilizavel;
     }
     // The engine starts while the window is built; the window connects later.
     warmUpLocalDatabase();
     ui::QuitOnSignal quitOnSignal;
-    ui::QtFileDialogs fileDialogs;
-    ui::setFileDialogs(&fileDialogs);
     ui::WaitCursor waitCursor;
     ui::setBusyIndicator(&waitCursor);
     TfrStatus frStatus;

@@ -11,6 +11,8 @@
 
 #include <QLocale>
 
+#include <utility>
+
 TdmNota* dmNota = nullptr;
 
 namespace {
@@ -221,11 +223,35 @@ void TdmNota::instalaRegrasItem()
     // The sums count an edited row with its new values, so giving up an edit
     // rebuilds the totals just as posting one does; so does a deletion.
     const auto recalcula = [this](CachedDataSet&) { recalculaSeHouverItens(); };
-    for (CachedDataSet* conjunto : {&cdsItensNF, &cdsItensNf_Aux}) {
-        conjunto->afterPost = recalcula;
-        conjunto->afterCancel = recalcula;
-        conjunto->afterDelete = recalcula;
-    }
+    cdsItensNf_Aux.afterPost = recalcula;
+    cdsItensNf_Aux.afterCancel = recalcula;
+    cdsItensNf_Aux.afterDelete = recalcula;
+    cdsItensNF.afterPost = [this](CachedDataSet&) {
+        m_auxiliarAntes.reset();
+        recalculaSeHouverItens();
+    };
+    cdsItensNF.afterCancel = [this](CachedDataSet&) {
+        restauraAuxiliar();
+        recalculaSeHouverItens();
+    };
+    cdsItensNF.afterDelete = [this](CachedDataSet&) {
+        m_auxiliarAntes.reset();
+        recalculaSeHouverItens();
+    };
+}
+
+void TdmNota::restauraAuxiliar()
+{
+    if (!m_auxiliarAntes)
+        return;
+    const AuxiliarAntesDaEdicao antes = *std::exchange(m_auxiliarAntes, std::nullopt);
+    CachedDataSet& aux = cdsItensNf_Aux;
+    if (!aux.active() || aux.state() != CachedDataSet::State::Browse || !aux.locate({QStringLiteral("ID")}, {antes.id}))
+        return;
+    aux.edit();
+    aux.setValue(QStringLiteral("BCFCP_ST"), antes.baseFcpSt);
+    aux.setValue(QStringLiteral("VERFCP_ST"), antes.valorFcpSt);
+    aux.post();
 }
 
 void TdmNota::DefineTotalItem(Currency vTotal)
@@ -288,6 +314,10 @@ void TdmNota::calculaSubstituicao()
     const bool auxAtual = aux.active() && (aux.state() != CachedDataSet::State::Browse || !aux.isEmpty());
     if (auxAtual && money(aux, QStringLiteral("PERFCP_ST")) > Currency()) {
         const bool editado = aux.state() == CachedDataSet::State::Browse;
+        // Posted at once below, so an item edit given up later must put it back.
+        if (editado && item.state() != CachedDataSet::State::Browse && !m_auxiliarAntes)
+            m_auxiliarAntes = AuxiliarAntesDaEdicao{aux.value(QStringLiteral("ID")), aux.value(QStringLiteral("BCFCP_ST")),
+                                                    aux.value(QStringLiteral("VERFCP_ST"))};
         if (editado)
             aux.edit();
         aux.setValue(QStringLiteral("BCFCP_ST"), item.value(QStringLiteral("BASE_SUBS")));

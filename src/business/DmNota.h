@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <optional>
+
 class TdmNota;
 extern TdmNota* dmNota;
 
@@ -114,4 +116,15 @@ private:
     void recalculaImpostos();
     void calculaSubstituicao();
     void recalculaSeHouverItens();
+    // Giving up an item edit gives up what its rules posted to the auxiliary
+    // row: the FCP-ST as it was before the edit.
+    void restauraAuxiliar();
+
+    struct AuxiliarAntesDaEdicao
+    {
+        DbValue id;
+        DbValue baseFcpSt;
+        DbValue valorFcpSt;
+    };
+    std::optional<AuxiliarAntesDaEdicao> m_auxiliarAntes;
 };

@@ -126,45 +126,28 @@ Selecao selecionaPedidos(DbConnection& conexao, const std::vector<PedidoMarcado>
     return selecao;
 }
 
-// The items of the invoiced orders added up per product and operation, with
-// those of the customer's orders numbered "0" of the same dates and form.
-// Product codes repeat across product types, so the product's position is read
-// once per code and cannot multiply the item rows.
-std::vector<ItemAgrupado> agrupaItens(CachedDataSet& aux, const Selecao& selecao, const QDate& dataIni,
-                                      const QDate& dataFim, qint64 cliente, const QString& formulario,
-                                      bool semBonificacao)
+// The items of the invoiced orders added up per product and operation. Only
+// the orders the user marked take part, an order numbered "0" among them:
+// every one is then marked invoiced and linked, so none reaches a second
+// invoice. Product codes repeat across product types, so the product's
+// position is read once per code and cannot multiply the item rows.
+std::vector<ItemAgrupado> agrupaItens(CachedDataSet& aux, const Selecao& selecao)
 {
-    QString pedidoZero = QStringLiteral(
-        "p.NR_PEDIDO = :PEDIDO_ZERO and p.COD_CLI = :COD_CLI and p.DATA_EMI between :DATA_INI and :DATA_FIM");
-    if (semBonificacao)
-        pedidoZero += QStringLiteral(" and (p.CFOP <> :CFOP_BONIFICACAO or p.CFOP is null)");
-    if (!formulario.isEmpty())
-        pedidoZero += QStringLiteral(" and p.FORMULARIO = :FORMULARIO");
-    QString pedidos = QStringLiteral("(%1)").arg(pedidoZero);
-    if (!selecao.comItens.empty()) {
-        QString lista;
-        for (size_t i = 0; i < selecao.comItens.size(); ++i)
-            lista += QStringLiteral("%1:PEDIDO%2").arg(i == 0 ? QString() : QStringLiteral(", ")).arg(i);
-        pedidos = QStringLiteral("(p.NR_INTEG in (%1) or %2)").arg(lista, pedidos);
-    }
+    if (selecao.comItens.empty())
+        return {};
+    QString lista;
+    for (size_t i = 0; i < selecao.comItens.size(); ++i)
+        lista += QStringLiteral("%1:PEDIDO%2").arg(i == 0 ? QString() : QStringLiteral(", ")).arg(i);
     aux.close();
     aux.setCommandText(QStringLiteral(
         "select p.CFOP, i.COD_PRO, sum(i.QTDE) as QTDE, sum(i.PC_TOTAL) as TOTAL"
         " from ITENS_PD i"
         " join PEDIDO p on p.NR_INTEG = i.NR_INTEG"
         " join (select CODIGO, min(SEQUENCIA) as SEQUENCIA from PRODUTO group by CODIGO) r on r.CODIGO = i.COD_PRO"
-        " where %1 and i.QTDE <> 0"
+        " where p.NR_INTEG in (%1) and i.QTDE <> 0"
         " group by i.COD_PRO, r.SEQUENCIA, p.CFOP"
         " order by r.SEQUENCIA, i.COD_PRO, p.CFOP")
-                           .arg(pedidos));
-    aux.setParam(QStringLiteral("PEDIDO_ZERO"), QStringLiteral("0"));
-    aux.setParam(QStringLiteral("COD_CLI"), DbValue(cliente));
-    aux.setParam(QStringLiteral("DATA_INI"), dataIni);
-    aux.setParam(QStringLiteral("DATA_FIM"), dataFim);
-    if (semBonificacao)
-        aux.setParam(QStringLiteral("CFOP_BONIFICACAO"), kCfopBonificacao);
-    if (!formulario.isEmpty())
-        aux.setParam(QStringLiteral("FORMULARIO"), formulario);
+                           .arg(lista));
     for (size_t i = 0; i < selecao.comItens.size(); ++i)
         aux.setParam(QStringLiteral("PEDIDO%1").arg(i), selecao.comItens[i]);
     aux.open();
@@ -498,8 +481,7 @@ void ImportarNotaAgrupada(const QDate& vDataIni, const QDate& vDataFim, const QS
     const bool semBonificacao = sim("VENDAS", "BONIFICACAO");
     const Selecao selecao =
         selecionaPedidos(conexao, pedidosMarcados(pedidos), vDataIni, vDataFim, cliente, vFormulario, semBonificacao);
-    std::vector<ItemAgrupado> agrupados =
-        agrupaItens(nota.cdsAux, selecao, vDataIni, vDataFim, cliente, vFormulario, semBonificacao);
+    std::vector<ItemAgrupado> agrupados = agrupaItens(nota.cdsAux, selecao);
     if (const std::optional<Desistencia> nada = itensAFaturar(agrupados, selecao)) {
         desiste(*nada);
         return;

@@ -45,7 +45,7 @@ bool codigoDeTributacao(const QString& valor)
 
 void ValidaUnidade(const QString& vValor)
 {
-    if (vValor.isEmpty())
+    if (vValor.trimmed().isEmpty())
         raise("Unidade não informada");
     if (vValor.length() != 2)
         raise("Unidade precisa ter 2 caracteres");
@@ -75,6 +75,14 @@ void ValidaCFOP(const QString& vValor)
         raise("O ponto do CFOP só pode vir uma vez, logo depois do primeiro dígito (ex.: 5.102)");
     if (!QStringView(u"123567").contains(digitos.front()))
         raise("CFOP deve começar por 1, 2 ou 3 (entradas) ou por 5, 6 ou 7 (saídas)");
+}
+
+void ValidaCFOPSAT(const QString& vValor)
+{
+    ValidaCFOP(vValor);
+    if (vValor.front() != u'5')
+        raise("O CFOP-SAT deve começar por 5: o cupom fiscal documenta uma venda ao consumidor final dentro do "
+              "estado (ex.: 5.102)");
 }
 
 void ValidaICMS(const QString& vValor)

@@ -449,6 +449,17 @@ TEST_F(InstalacaoSemJanelaTest, EachFailureHasItsExitCodeAndMessageAndChangesNot
                                    "ou 7 (saídas)\n");
          },
          QStringLiteral("Nada foi gravado.\n")},
+        // A coupon documents a sale inside the state.
+        {"a CFOP-SAT of another group", answer("PRODUTOS", "CFOP_SAT", QStringLiteral("6.102")), {}, 3,
+         [](const Caixa&) {
+             return QStringLiteral("Erro: [PRODUTOS] CFOP_SAT: O CFOP-SAT deve começar por 5: o cupom fiscal documenta "
+                                   "uma venda ao consumidor final dentro do estado (ex.: 5.102)\n");
+         },
+         QStringLiteral("Nada foi gravado.\n")},
+        // The database reads it as no unit: the product would stay incomplete.
+        {"a unit of two blanks", answer("PRODUTOS", "UNIDADE", QStringLiteral("  ")), {}, 3,
+         [](const Caixa&) { return QStringLiteral("Erro: [PRODUTOS] UNIDADE: Unidade não informada\n"); },
+         QStringLiteral("Nada foi gravado.\n")},
         {"a flag that is neither SIM nor NÃO", answer("PRODUTOS", "CONVERTER_CFOP", QStringLiteral("TALVEZ")), {}, 3,
          [](const Caixa&) {
              return QStringLiteral("Erro: [PRODUTOS] CONVERTER_CFOP deve ser SIM ou NÃO, e não \"TALVEZ\".\n");
@@ -702,6 +713,28 @@ TEST_F(InstalacaoSemJanelaTest, AFailureAfterWritingBeganSaysWhatWasAndWasNotSto
     EXPECT_EQ(fileBytes(caixa.file(QStringLiteral("dllsat.dll"))), fileBytes(peFixture("sat32.dll")));
     EXPECT_TRUE(fileBytes(caixa.file(QStringLiteral("config.ini"))).contains("[SAT]\r\nCAMINHO=\\\\CAIXA01\\EPSON\r\n"));
     EXPECT_EQ(storedFiscalRow(caixa.connection, 2), fiscal);
+}
+
+// The products' fills are written together or not at all, so the report's
+// "Não gravado" is what the database holds.
+TEST_F(InstalacaoSemJanelaTest, FillsRefusedPartWayLeaveEveryProductAsItWas)
+{
+    Caixa caixa(server.url());
+    caixa.db.runScript(QStringLiteral(
+        "CREATE EXCEPTION CFOPSAT_BLOQUEADO 'CFOP-SAT bloqueado';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER PRODUTO_CFOPSAT_BLOQUEIO FOR PRODUTO BEFORE UPDATE AS\n"
+        "BEGIN IF (NEW.CFOPSAT IS DISTINCT FROM OLD.CFOPSAT) THEN EXCEPTION CFOPSAT_BLOQUEADO; END^\n"
+        "SET TERM ; ^\n"));
+    const Caixa::Estado antes = caixa.estado();
+    const Caixa::Saida run = caixa.instala();
+    EXPECT_EQ(run.code, 8) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Gravado: biblioteca MF-e (%1)\nNão gravado: preenchimentos dos produtos; "
+                                      "config.ini; ConfigCAIXA.ini; CONFIG_FISCAL da empresa 2\n")
+                           .arg(caixa.file(QStringLiteral("dllsat.dll"))));
+    const Caixa::Estado depois = caixa.estado();
+    EXPECT_EQ(depois.produtos, antes.produtos);
+    EXPECT_EQ(depois.fiscal, antes.fiscal);
 }
 
 TEST(InstalacaoSemJanela, ArgumentsTheProgramDoesNotKnowAreRefused)

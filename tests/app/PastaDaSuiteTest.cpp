@@ -1,8 +1,10 @@
 #include "app/PastaDaSuite.h"
 #include "connection/ApplicationFolder.h"
+#include "connection/IniFile.h"
 #include "support/MessageRecorder.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TempAppFolder.h"
+#include "ui/FileDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,7 +176,7 @@ TEST(PastaDaSuiteTest, AnUnusableFolderIsAnErrorMessageAndChangesNothing)
     const QString falta = QDir(area.path()).filePath(QStringLiteral("falta"));
 
     MessageRecorder recorder;
-    EXPECT_FALSE(pasta_da_suite::usa(falta, ambiente));
+    EXPECT_FALSE(pasta_da_suite::usa(falta, pasta_da_suite::SemPasta::Recusa, ambiente));
     EXPECT_EQ(recorder.messages(),
               (std::vector<MessageRecorder::Message>{
                   {ui::MessageKind::Error, QStringLiteral("A pasta da suíte %1, informada pela opção --pasta, não "
@@ -182,9 +184,90 @@ TEST(PastaDaSuiteTest, AnUnusableFolderIsAnErrorMessageAndChangesNothing)
                                                .arg(falta)}}));
     EXPECT_EQ(application_folder::path(), anterior.path());
 
-    EXPECT_TRUE(pasta_da_suite::usa(area.path(), ambiente));
+    EXPECT_TRUE(pasta_da_suite::usa(area.path(), pasta_da_suite::SemPasta::Recusa, ambiente));
     EXPECT_EQ(recorder.messages().size(), 1u);
     EXPECT_EQ(application_folder::path(), area.path());
+}
+
+// The folder chooser answers in turn with each of its answers, then as if
+// cancelled.
+class ChooserAnswers final : public ui::FileDialogs
+{
+public:
+    explicit ChooserAnswers(QStringList answers) : m_answers(std::move(answers)) { ui::setFileDialogs(this); }
+    ~ChooserAnswers() override { ui::setFileDialogs(nullptr); }
+    QString openFile(const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString pickFolder(const QString& title) override
+    {
+        titles << title;
+        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+    }
+    QStringList titles;
+
+private:
+    QStringList m_answers;
+};
+
+// Started from the desktop's menu, an installed window named no folder: the
+// user chooses one, an unusable choice is said and asked again, and the one
+// taken is remembered for the next start in the user's own settings file,
+// which comes before /etc's. Cancelling ends as when nothing names it.
+TEST(PastaDaSuiteTest, FromTheMenuTheUserChoosesTheFolderOnceAndItIsRemembered)
+{
+    const TempAppFolder anterior;
+    const QTemporaryDir area;
+    const auto em = [&area](const char* nome) { return QDir(area.path()).filePath(QString::fromLatin1(nome)); };
+    ASSERT_TRUE(QDir().mkpath(em("usr/bin")) && QDir().mkpath(em("caixa")) && QDir().mkpath(em("etc/outra")));
+    QFile conf(em("etc/assistente-sat.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[Suite]\nPasta=outra\n");
+    conf.close();
+    QProcessEnvironment menu;
+    menu.insert(QStringLiteral("XDG_CONFIG_HOME"), em("config"));
+    menu.insert(QStringLiteral("ASSISTENTE_SAT_CONF"), em("nenhum.conf"));
+    const QString programa = em("usr/bin");
+    const QString escolha = QStringLiteral("Escolha a pasta dos arquivos da suíte (config.ini, ConfigCAIXA.ini, "
+                                           "assistente.ini e dllsat.dll)");
+
+    MessageRecorder recorder;
+    {
+        ChooserAnswers chooser({em("falta"), em("caixa")});
+        EXPECT_TRUE(pasta_da_suite::usa({}, pasta_da_suite::SemPasta::Pergunta, menu, programa));
+        EXPECT_EQ(chooser.titles, (QStringList{escolha, escolha}));
+    }
+    EXPECT_EQ(recorder.messages(),
+              (std::vector<MessageRecorder::Message>{
+                  {ui::MessageKind::Error, QStringLiteral("A pasta da suíte %1, informada na janela de escolha, não "
+                                                          "existe. Crie-a ou informe outra.")
+                                               .arg(em("falta"))}}));
+    EXPECT_EQ(application_folder::path(), em("caixa"));
+    EXPECT_EQ(ini_file::read(em("config/assistente-sat/assistente-sat.conf"), QStringLiteral("Suite"),
+                             QStringLiteral("Pasta"), ini_file::Encoding::Utf8WhenValid),
+              em("caixa"));
+
+    // The next start takes it without asking, even before /etc's.
+    menu.insert(QStringLiteral("ASSISTENTE_SAT_CONF"), em("etc/assistente-sat.conf"));
+    application_folder::override(anterior.path());
+    {
+        ChooserAnswers chooser({});
+        EXPECT_TRUE(pasta_da_suite::usa({}, pasta_da_suite::SemPasta::Pergunta, menu, programa));
+        EXPECT_TRUE(chooser.titles.isEmpty());
+    }
+    EXPECT_EQ(application_folder::path(), em("caixa"));
+
+    // Nothing remembered and the chooser cancelled: the program's folder stays.
+    menu.insert(QStringLiteral("XDG_CONFIG_HOME"), em("outro-usuario"));
+    menu.insert(QStringLiteral("ASSISTENTE_SAT_CONF"), em("nenhum.conf"));
+    application_folder::override(anterior.path());
+    {
+        ChooserAnswers chooser({});
+        EXPECT_FALSE(pasta_da_suite::usa({}, pasta_da_suite::SemPasta::Pergunta, menu, programa));
+    }
+    ASSERT_EQ(recorder.messages().size(), 2u);
+    EXPECT_TRUE(recorder.messages().back().text.startsWith(
+        QStringLiteral("O assistente está instalado no sistema e não sabe em que pasta ficam os arquivos da suíte")));
+    EXPECT_EQ(application_folder::path(), anterior.path());
 }
 
 } // namespace

@@ -430,6 +430,17 @@ TEST_F(DmNotaTest, TheStoredHeaderIsARecountOfTheStoredItemsWhateverLedThere)
                     return numero(100, 2);
                 return numero(50, 2);
             };
+            // The current item, auxiliary row and header, every column.
+            const auto linhasAtuais = [this] {
+                QStringList linhas;
+                for (const CachedDataSet* conjunto : {&nota.cdsItensNF, &nota.cdsItensNf_Aux, &nota.cdsNotas}) {
+                    if (!conjunto->active() || conjunto->isEmpty())
+                        continue;
+                    for (const DataSetField& campo : conjunto->fields())
+                        linhas << campo.name + QLatin1Char('=') + conjunto->value(campo.name).toText();
+                }
+                return linhas;
+            };
             for (int passo = 0; passo < 30; ++passo) {
                 CachedDataSet& itens = nota.cdsItensNF;
                 const int acao = itens.isEmpty() ? 0 : pick(6);
@@ -445,15 +456,20 @@ TEST_F(DmNotaTest, TheStoredHeaderIsARecountOfTheStoredItemsWhateverLedThere)
                         itens.post();
                 } else if (acao <= 3) {  // an edit, kept or given up
                     itens.moveTo(pick(itens.recordCount()));
+                    // Given up, the edit leaves the item, the auxiliary row its
+                    // rules reach and the header as they were.
+                    const QStringList antes = linhasAtuais();
                     itens.edit();
                     for (int n = 1 + pick(3); n > 0; --n) {
                         const char* coluna = colunasEditadas[pick(int(std::size(colunasEditadas)))];
                         itens.setValue(QString::fromLatin1(coluna), dbValue(valorPara(coluna)));
                     }
-                    if (pick(2) == 0)
+                    if (pick(2) == 0) {
                         itens.cancel();
-                    else
+                        EXPECT_EQ(linhasAtuais(), antes) << "passo " << passo;
+                    } else {
                         itens.post();
+                    }
                 } else if (acao == 4) {  // a deletion
                     itens.moveTo(pick(itens.recordCount()));
                     itens.remove();
@@ -461,6 +477,9 @@ TEST_F(DmNotaTest, TheStoredHeaderIsARecountOfTheStoredItemsWhateverLedThere)
                     itens.moveTo(pick(itens.recordCount()));
                     nota.FAbreNotasAux(itens.value(QStringLiteral("NR_ITENSNF")).toInt());
                     nota.cdsItensNf_Aux.setValue(QStringLiteral("VERFCP_ST"), dbValue(numero(20, 4)));
+                    // With a rate, the ICMS-ST rule recalculates it from the item's base.
+                    if (pick(2) == 0)
+                        nota.cdsItensNf_Aux.setValue(QStringLiteral("PERFCP_ST"), dbValue(numero(5, 2)));
                     if (pick(3) == 0)
                         nota.cdsItensNf_Aux.cancel();
                     else

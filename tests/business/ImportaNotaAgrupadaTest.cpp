@@ -485,6 +485,37 @@ TEST_F(ImportaNotaAgrupadaTest, OnlyTheCustomersOrdersOfTheRangeAndFormAreInvoic
                                   "Pedido 000204: é do formulário B; a importação é do formulário A.")}}));
 }
 
+// An order numbered "0" is invoiced as any other: when it is marked, then
+// marked invoiced and linked, so each order reaches at most one invoice of
+// the same dates.
+TEST_F(ImportaNotaAgrupadaTest, AnOrderNumberedZeroReachesOneInvoiceOnlyAndOnlyWhenMarked)
+{
+    sql(QStringLiteral("INSERT INTO PEDIDO (NR_INTEG, NR_PEDIDO, COD_CLI, DATA_EMI, CFOP, FORMULARIO, TIPO_NF)"
+                       " VALUES ('0000000300', '0', 7, '2026-03-10', '5.102', 'A', 'PD')"));
+    sql(QStringLiteral("INSERT INTO ITENS_PD (NR_INTEG, ITEM, NR_PEDIDO, COD_PRO, QTDE, PC_UNIT, PC_TOTAL)"
+                       " VALUES ('0000000300', 1, '0', 'R', 50, 1, 50)"));
+    const auto itensDaNota = [this](const char* nrNota) {
+        return rows(QStringLiteral("SELECT i.COD_PRO, i.QTDE FROM ITENS_NF i JOIN NOTAS n ON n.NR_INTEG = i.NR_INTEG"
+                                   " WHERE n.NR_NOTA = '%1' ORDER BY i.ITEM")
+                        .arg(QLatin1String(nrNota)));
+    };
+
+    marca({QStringLiteral("000201")});
+    importa();
+    EXPECT_EQ(itensDaNota("000042"), (QStringList{QStringLiteral("Q | 1.0000"), QStringLiteral("P | 2.0000")}));
+
+    marca({QStringLiteral("0"), QStringLiteral("000202")});
+    importa();
+    EXPECT_EQ(itensDaNota("000043"), (QStringList{QStringLiteral("P | 2.0000"), QStringLiteral("R | 50.0000")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT NR_PEDIDO, NR_NOTA FROM PEDIDO WHERE NR_NOTA IS NOT NULL ORDER BY NR_INTEG")),
+              (QStringList{QStringLiteral("000201 | 000042"), QStringLiteral("000202 | 000043"),
+                           QStringLiteral("0 | 000043")}));
+
+    marca({QStringLiteral("000203")});
+    importa();
+    EXPECT_EQ(itensDaNota("000044"), QStringList{QStringLiteral("P | 1.0000")});
+}
+
 // Another workstation invoiced the same orders after this one read its list.
 // Whether it finished before this import began or while this import waited
 // for its rows, the import stores nothing and names the orders; had the other

@@ -28,3 +28,15 @@ foreach(expected "Várias empresas \\(SISTEMA/MULTIEMPRESA\\): SIM\n"
     message(FATAL_ERROR "resumo-loja did not print ${expected}")
   endif()
 endforeach()
+
+# A folder without config.ini: the library's reason in Portuguese and a plain
+# failure, never an uncaught error (which ends with 134 and an English line).
+set(vazia ${WORK_DIR}/sem-config)
+file(REMOVE_RECURSE ${vazia})
+file(MAKE_DIRECTORY ${vazia})
+execute_process(COMMAND ${binary}/resumo-loja ${vazia} RESULT_VARIABLE result OUTPUT_VARIABLE output
+                ERROR_VARIABLE errors)
+if(NOT result EQUAL 1 OR NOT errors MATCHES "^Erro: [^\n]*config\\.ini" OR errors MATCHES "terminate")
+  message(FATAL_ERROR "resumo-loja without config.ini ended with ${result}:\n${output}${errors}")
+endif()
+message(STATUS "${errors}")

@@ -11,6 +11,8 @@ const char* const kCfopTamanho = "CFOP informado deve ter 4 caracteres";
 const char* const kCfopDigitos = "CFOP deve ter somente dígitos";
 const char* const kCfopPonto = "O ponto do CFOP só pode vir uma vez, logo depois do primeiro dígito (ex.: 5.102)";
 const char* const kCfopGrupo = "CFOP deve começar por 1, 2 ou 3 (entradas) ou por 5, 6 ou 7 (saídas)";
+const char* const kCfopSatGrupo = "O CFOP-SAT deve começar por 5: o cupom fiscal documenta uma venda ao consumidor final dentro do "
+                                   "estado (ex.: 5.102)";
 const char* const kIcmsCodigo =
     "ICMS informado não é um código de tributação válido. Use um CST (00, 10, 20, 30, 40, 41, 50, 51, 60, 70, 90), "
     "um CSOSN (101, 102, 103, 201, 202, 203, 300, 400, 500, 900) ou a origem da mercadoria (0 a 8) seguida do CST "
@@ -41,7 +43,8 @@ TEST(ValidaCorrecao, EachValueMustHaveTheFormOfItsColumn)
         {ValidaUnidade, "U", "Unidade precisa ter 2 caracteres"},
         {ValidaUnidade, "UNI", "Unidade precisa ter 2 caracteres"},
         {ValidaUnidade, "UN", ""},
-        {ValidaUnidade, "  ", ""},
+        {ValidaUnidade, "  ", "Unidade não informada"},
+        {ValidaUnidade, " U", ""},
 
         {ValidaNCM, "", "Nenhum NCM informado"},
         {ValidaNCM, "2203000", "NCM precisa ter 8 caracteres"},
@@ -70,6 +73,15 @@ TEST(ValidaCorrecao, EachValueMustHaveTheFormOfItsColumn)
         {ValidaCFOP, "0102", kCfopGrupo},
         {ValidaCFOP, "8102", kCfopGrupo},
         {ValidaCFOP, "9.102", kCfopGrupo},
+        {ValidaCFOP, "6.102", ""},
+
+        {ValidaCFOPSAT, "5.102", ""},
+        {ValidaCFOPSAT, "5405", ""},
+        {ValidaCFOPSAT, "1.102", kCfopSatGrupo},
+        {ValidaCFOPSAT, "6.102", kCfopSatGrupo},
+        {ValidaCFOPSAT, "7102", kCfopSatGrupo},
+        {ValidaCFOPSAT, "51.02", kCfopPonto},
+        {ValidaCFOPSAT, "", "Nenhum CFOP informado"},
 
         {ValidaICMS, "", "Nenhum ICMS informado"},
         {ValidaICMS, "0", "ICMS inválido"},

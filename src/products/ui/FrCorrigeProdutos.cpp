@@ -65,7 +65,7 @@ const Etapa& definicao(TEtapas vetp)
         {"Correção de CFOP", &M::cdsCFOP, &M::dtsCFOP, &C::AbreCFOP, ValidaCFOP,
          [](C& c, const QString& v) -> C::Alterados { return c.AlteraCFOP(v); }, nullptr, true,
          colunas({{QStringLiteral("cfop"), QString(), 80}}), etpCFOPSAT},
-        {"Correção de CFOP-SAT", &M::cdsCFOPSAT, &M::dtsCFOPSAT, &C::AbreCFOPSAT, ValidaCFOP,
+        {"Correção de CFOP-SAT", &M::cdsCFOPSAT, &M::dtsCFOPSAT, &C::AbreCFOPSAT, ValidaCFOPSAT,
          [](C& c, const QString& v) -> C::Alterados { return c.AlteraCFOPSAT(v); }, &C::ConverteCFOP, true,
          colunas({{QStringLiteral("cfop"), QString(), 80}, {QStringLiteral("cfopsat"), QStringLiteral("CFOP-SAT"), 80}}),
          etpInicio},
