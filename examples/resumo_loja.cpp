@@ -10,6 +10,7 @@
 #include "connection/ApplicationFolder.h"
 #include "connection/ConectaBD.h"
 #include "connection/ConfigIni.h"
+#include "connection/DbOpenFailure.h"
 #include "connection/DmConexao.h"
 
 #include "data/DbError.h"
@@ -18,6 +19,7 @@
 #include <QTextStream>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -38,7 +40,17 @@ int resume(QTextStream& saida)
     // connection. The rules module holds what the library's routines read with.
     TDmConexao conexao;
     TdmRegras regras;
-    if (!fConectaBD()) {
+    // A folder whose config.ini is missing or names no database: the library
+    // tries the connection as it stands and says why it did not open.
+    bool conectado = false;
+    try {
+        conectado = fConectaBD();
+    } catch (const DbError& e) {
+        throw std::runtime_error(QStringLiteral("Não foi possível abrir o banco de dados de %1.\n%2")
+                                     .arg(configIniPath(), dbOpenFailureText(e))
+                                     .toStdString());
+    }
+    if (!conectado) {
         saida << "Não foi possível abrir o banco de dados de " << configIniPath() << ".\n";
         return 1;
     }
@@ -79,6 +91,7 @@ int main(int argc, char* argv[])
         saida.flush();
         erros << "Erro: " << e.message() << "\n";
     } catch (const std::exception& e) {
+        // The library's and this program's own texts are UTF-8.
         saida.flush();
         erros << "Erro: " << QString::fromUtf8(e.what()) << "\n";
     }

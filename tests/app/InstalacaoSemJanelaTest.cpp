@@ -689,18 +689,27 @@ TEST_F(InstalacaoSemJanelaTest, EveryProblemIsListedAndTheFirstGivesTheExitCode)
     }
 }
 
+// A trigger refusing, with `mensagem`, the `eventos` on `tabela` that
+// `condicao` picks, as a database that does not take a write would.
+void recusaNoBanco(const TempDatabase& db, const char* tabela, const char* eventos, const char* condicao,
+                   const char* mensagem)
+{
+    db.runScript(QStringLiteral("CREATE EXCEPTION RECUSA_TESTE '%4';\n"
+                                "SET TERM ^ ;\n"
+                                "CREATE TRIGGER RECUSA_TESTE FOR %1 BEFORE %2 AS\n"
+                                "BEGIN IF (%3) THEN EXCEPTION RECUSA_TESTE; END^\n"
+                                "SET TERM ; ^\n")
+                     .arg(QLatin1String(tabela), QLatin1String(eventos), QLatin1String(condicao),
+                          QString::fromUtf8(mensagem)));
+}
+
 // The database refuses the fiscal configuration after the library, the
 // products and the settings files were stored: the summary says so, piece by
 // piece, and the run ends with the save's own reason.
 TEST_F(InstalacaoSemJanelaTest, AFailureAfterWritingBeganSaysWhatWasAndWasNotStored)
 {
     Caixa caixa(server.url());
-    caixa.db.runScript(QStringLiteral(
-        "CREATE EXCEPTION FISCAL_BLOQUEADA 'configuração fiscal bloqueada';\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER CONFIG_FISCAL_BLOQUEIO FOR CONFIG_FISCAL BEFORE INSERT OR UPDATE AS\n"
-        "BEGIN EXCEPTION FISCAL_BLOQUEADA; END^\n"
-        "SET TERM ; ^\n"));
+    recusaNoBanco(caixa.db, "CONFIG_FISCAL", "INSERT OR UPDATE", "1 = 1", "configuração fiscal bloqueada");
     const DbRow fiscal = storedFiscalRow(caixa.connection, 2);
     const Caixa::Saida run = caixa.instala();
     EXPECT_EQ(run.code, 8);
@@ -720,12 +729,7 @@ TEST_F(InstalacaoSemJanelaTest, AFailureAfterWritingBeganSaysWhatWasAndWasNotSto
 TEST_F(InstalacaoSemJanelaTest, FillsRefusedPartWayLeaveEveryProductAsItWas)
 {
     Caixa caixa(server.url());
-    caixa.db.runScript(QStringLiteral(
-        "CREATE EXCEPTION CFOPSAT_BLOQUEADO 'CFOP-SAT bloqueado';\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER PRODUTO_CFOPSAT_BLOQUEIO FOR PRODUTO BEFORE UPDATE AS\n"
-        "BEGIN IF (NEW.CFOPSAT IS DISTINCT FROM OLD.CFOPSAT) THEN EXCEPTION CFOPSAT_BLOQUEADO; END^\n"
-        "SET TERM ; ^\n"));
+    recusaNoBanco(caixa.db, "PRODUTO", "UPDATE", "NEW.CFOPSAT IS DISTINCT FROM OLD.CFOPSAT", "CFOP-SAT bloqueado");
     const Caixa::Estado antes = caixa.estado();
     const Caixa::Saida run = caixa.instala();
     EXPECT_EQ(run.code, 8) << run.err.toStdString();

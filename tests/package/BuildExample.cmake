@@ -36,7 +36,8 @@ file(REMOVE_RECURSE ${vazia})
 file(MAKE_DIRECTORY ${vazia})
 execute_process(COMMAND ${binary}/resumo-loja ${vazia} RESULT_VARIABLE result OUTPUT_VARIABLE output
                 ERROR_VARIABLE errors)
-if(NOT result EQUAL 1 OR NOT errors MATCHES "^Erro: [^\n]*config\\.ini" OR errors MATCHES "terminate")
+if(NOT result EQUAL 1 OR errors MATCHES "terminate"
+   OR NOT errors MATCHES "Erro: Não foi possível abrir o banco de dados de [^\n]*/sem-config/config\\.ini\\.\nMotivo: ")
   message(FATAL_ERROR "resumo-loja without config.ini ended with ${result}:\n${output}${errors}")
 endif()
 message(STATUS "${errors}")
