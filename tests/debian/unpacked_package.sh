@@ -23,6 +23,7 @@ root="$work/root"
 dpkg-deb -x "$package" "$root"
 program="$root/usr/bin/assistente-sat"
 [ -x "$root/usr/libexec/assistente-sat/leitor-xls" ] || fail "leitor-xls is not installed"
+[ -x "$root/usr/libexec/assistente-sat/chamador-sat" ] || fail "chamador-sat is not installed"
 [ -f "$root/usr/share/man/man1/assistente-sat.1.gz" ] || fail "the manual page is not installed"
 # Never the machine's own settings file.
 export ASSISTENTE_SAT_CONF="$work/assistente-sat.conf"

@@ -1,0 +1,138 @@
+#include "app/ChamadorSat.h"
+
+#include "support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QString::fromLatin1(name));
+}
+
+// The tests' SAT library answering, for each function, the reply given here.
+class Dispositivo
+{
+public:
+    explicit Dispositivo(const QByteArray& respostas)
+    {
+        write(QStringLiteral("respostas.txt"), respostas);
+        qputenv("SAT_FALSO_RESPOSTAS", QFile::encodeName(path(QStringLiteral("respostas.txt"))));
+        qputenv("SAT_FALSO_CHAMADAS", QFile::encodeName(path(QStringLiteral("chamadas.txt"))));
+    }
+    ~Dispositivo()
+    {
+        qunsetenv("SAT_FALSO_RESPOSTAS");
+        qunsetenv("SAT_FALSO_CHAMADAS");
+    }
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // What the library received, one call per line.
+    QStringList chamadas() const
+    {
+        QFile file(path(QStringLiteral("chamadas.txt")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+ChamadorSat chamador(const char* biblioteca, std::chrono::milliseconds limite = 10s)
+{
+    return ChamadorSat(QStringLiteral(CHAMADOR_SAT), fixture(biblioteca), limite);
+}
+
+// The reply comes back byte for byte, whatever it holds, and the texts reach
+// the library as sent, in UTF-8.
+TEST(ChamadorSatTest, TheLibrarysReplyComesBackAsItsBytesAndTheArgumentsAsSent)
+{
+    const Dispositivo sat("ConsultarSAT\t{sessao}|08000|SAT em opera\\xe7\\xe3o||\n"
+                          "ConsultarStatusOperacional\t{sessao}|10000|Resposta com Sucesso|||a|b\\r\\n|c\n");
+    ChamadorSat c = chamador("libsat_falso.so");
+    EXPECT_EQ(c.abre(), QString());
+    EXPECT_TRUE(c.ausentes().isEmpty());
+    const ChamadorSat::Resultado consulta = c.chama(QStringLiteral("ConsultarSAT"), 123456);
+    EXPECT_TRUE(consulta.retornou);
+    EXPECT_EQ(consulta.resposta, QByteArray("123456|08000|SAT em opera\xe7\xe3o||"));
+    const ChamadorSat::Resultado status =
+        c.chama(QStringLiteral("ConsultarStatusOperacional"), 654321, {QStringLiteral("código|\t1")});
+    EXPECT_EQ(status.resposta, QByteArray("654321|10000|Resposta com Sucesso|||a|b\r\n|c"));
+    EXPECT_EQ(sat.chamadas(), (QStringList{QStringLiteral("ConsultarSAT|123456|||"),
+                                           QStringLiteral("ConsultarStatusOperacional|654321|código|\t1||")}));
+}
+
+// A call that does not return in time, or that crashes inside the library,
+// ends the helper and says so naming the function; the next call works.
+TEST(ChamadorSatTest, AHangOrACrashInTheLibraryEndsOnlyTheHelper)
+{
+    const Dispositivo sat("ConsultarSAT\t{sessao}|08000|SAT em operação||\n"
+                          "ConsultarStatusOperacional\t!dorme\n"
+                          "TesteFimAFim\t!falha\n");
+    ChamadorSat c = chamador("libsat_falso.so", 700ms);
+    const ChamadorSat::Resultado parado =
+        c.chama(QStringLiteral("ConsultarStatusOperacional"), 111111, {QStringLiteral("12345678")});
+    EXPECT_FALSE(parado.retornou);
+    EXPECT_EQ(parado.problema, QStringLiteral("A biblioteca do equipamento não respondeu a ConsultarStatusOperacional "
+                                              "em 0,7 segundos; o programa auxiliar que a chamava foi encerrado."));
+    EXPECT_EQ(c.chama(QStringLiteral("ConsultarSAT"), 222222).resposta, QByteArray("222222|08000|SAT em operação||"));
+
+    const ChamadorSat::Resultado caiu =
+        c.chama(QStringLiteral("TesteFimAFim"), 333333, {QStringLiteral("12345678"), QStringLiteral("<CFe/>")});
+    EXPECT_FALSE(caiu.retornou);
+    EXPECT_TRUE(caiu.problema.startsWith(
+        QStringLiteral("A biblioteca do equipamento falhou durante TesteFimAFim e encerrou o programa auxiliar")))
+        << caiu.problema.toStdString();
+    EXPECT_EQ(c.chama(QStringLiteral("ConsultarSAT"), 444444).resposta, QByteArray("444444|08000|SAT em operação||"));
+}
+
+// The system's loader decides, and what it says becomes one plain sentence.
+TEST(ChamadorSatTest, WhatTheLoaderRefusesIsSaidPlainly)
+{
+    const QTemporaryDir dir;
+    const QString sozinha = QDir(dir.path()).filePath(QStringLiteral("libsat_falso_dependente.so"));
+    ASSERT_TRUE(QFile::copy(fixture("libsat_falso_dependente.so"), sozinha));
+    const struct
+    {
+        QString biblioteca;
+        QString inicio;
+    } casos[] = {
+        {fixture("sat32.dll"), fixture("sat32.dll") + QStringLiteral(" não é uma biblioteca deste sistema (talvez seja "
+                                                                      "uma DLL do Windows)")},
+        {QDir(dir.path()).filePath(QStringLiteral("falta.so")),
+         QStringLiteral("O arquivo %1 não existe.").arg(QDir(dir.path()).filePath(QStringLiteral("falta.so")))},
+        {sozinha, QStringLiteral("Falta a biblioteca libsat_falso_companheira.so, de que %1 depende").arg(sozinha)},
+    };
+    for (const auto& caso : casos) {
+        ChamadorSat c(QStringLiteral(CHAMADOR_SAT), caso.biblioteca, 10s);
+        const QString motivo = c.abre();
+        EXPECT_TRUE(motivo.startsWith(caso.inicio)) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QStringLiteral("\nDetalhe técnico: "))) << motivo.toStdString();
+        EXPECT_FALSE(c.chama(QStringLiteral("ConsultarSAT"), 1).retornou);
+    }
+
+    ChamadorSat parcial = chamador("libsat_falso_parcial.so");
+    EXPECT_EQ(parcial.abre(), QString());
+    EXPECT_EQ(parcial.ausentes(), QStringList{QStringLiteral("AssociarAssinatura")});
+    EXPECT_EQ(parcial.chama(QStringLiteral("AssociarAssinatura"), 1, {QStringLiteral("x"), QStringLiteral("y"),
+                                                                        QStringLiteral("z")})
+                  .problema,
+              QStringLiteral("A chamada de AssociarAssinatura foi recusada: função desconhecida ou ausente: "
+                             "AssociarAssinatura"));
+}
+
+} // namespace
