@@ -1,0 +1,237 @@
+#include "app/VerificacaoEquipamento.h"
+
+#include "app/ChamadorSat.h"
+#include "app/CodigosSat.h"
+#include "app/RegistroSat.h"
+#include "app/RespostaSat.h"
+#include "app/SessoesSat.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <optional>
+
+namespace verificacao_equipamento {
+namespace {
+
+using resposta_sat::Funcao;
+using resposta_sat::Resposta;
+
+// Functions the checks and a cash program need; the last session's replay of
+// newer devices is not among them.
+const QStringList& funcoesExigidas()
+{
+    static const QStringList funcoes{
+        QStringLiteral("AtivarSAT"),          QStringLiteral("ComunicarCertificadoICPBRASIL"),
+        QStringLiteral("EnviarDadosVenda"),   QStringLiteral("CancelarUltimaVenda"),
+        QStringLiteral("ConsultarSAT"),       QStringLiteral("TesteFimAFim"),
+        QStringLiteral("ConsultarStatusOperacional"), QStringLiteral("ConsultarNumeroSessao"),
+        QStringLiteral("ConfigurarInterfaceDeRede"),  QStringLiteral("AssociarAssinatura"),
+        QStringLiteral("AtualizarSoftwareSAT"),       QStringLiteral("ExtrairLogs"),
+        QStringLiteral("BloquearSAT"),        QStringLiteral("DesbloquearSAT"),
+        QStringLiteral("TrocarCodigoDeAtivacao"),
+    };
+    return funcoes;
+}
+
+QString digitos(const QString& texto)
+{
+    QString so;
+    for (const QChar c : texto) {
+        if (c >= u'0' && c <= u'9')
+            so += c;
+    }
+    return so;
+}
+
+class Dialogo
+{
+public:
+    Dialogo(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat& registro, const Dados& dados)
+        : m_chamador(chamador), m_sessoes(sessoes), m_registro(registro), m_dados(dados)
+    {
+    }
+
+    Resultado roda()
+    {
+        if (!carrega() || !consulta())
+            return m_resultado;
+        const std::optional<resposta_sat::StatusOperacional> status = leStatus();
+        if (status && confereEmissor(*status))
+            m_resultado.situacao = Situacao::Pronto;
+        return m_resultado;
+    }
+
+private:
+    bool falha(Situacao situacao, const QString& linha)
+    {
+        m_resultado.situacao = situacao;
+        m_resultado.linhas << linha;
+        return false;
+    }
+
+    bool carrega()
+    {
+        if (const QString motivo = m_chamador.abre(); !motivo.isEmpty())
+            return falha(Situacao::BibliotecaRecusada, motivo);
+        QStringList faltam;
+        for (const QString& funcao : funcoesExigidas()) {
+            if (m_chamador.ausentes().contains(funcao))
+                faltam << funcao;
+        }
+        if (!faltam.isEmpty())
+            return falha(Situacao::BibliotecaRecusada,
+                         QStringLiteral("Faltam na biblioteca do %1 as funções %2: ela não é uma biblioteca completa "
+                                        "do equipamento.")
+                             .arg(m_dados.nomeDispositivo, faltam.join(QStringLiteral(", "))));
+        return true;
+    }
+
+    // One call, recorded; a reply whose session is not the one sent is asked
+    // again by session before anything else is said to the device.
+    std::optional<Resposta> chama(Funcao funcao, const std::vector<ChamadorSat::Argumento>& argumentos,
+                                  const QStringList& comoAnotar)
+    {
+        const int sessao = m_sessoes.proxima();
+        const ChamadorSat::Resultado r = chamaAnotando(resposta_sat::nome(funcao), sessao, argumentos, comoAnotar);
+        if (!r.retornou) {
+            falha(Situacao::SemResposta, r.problema);
+            return std::nullopt;
+        }
+        Resposta resposta = resposta_sat::le(funcao, r.resposta);
+        if (resposta.problema.isEmpty() && resposta.sessao != sessao)
+            return pelaSessao(funcao, sessao, resposta);
+        return resposta;
+    }
+
+    std::optional<Resposta> pelaSessao(Funcao funcao, int enviada, const Resposta& trocada)
+    {
+        const int sessao = m_sessoes.proxima();
+        const ChamadorSat::Resultado r =
+            chamaAnotando(QStringLiteral("ConsultarNumeroSessao"), sessao, {m_dados.chaveAtivacao, enviada},
+                          {RegistroSat::secreto(m_dados.chaveAtivacao), QString::number(enviada)});
+        const Resposta replay = r.retornou ? resposta_sat::le(Funcao::ConsultarNumeroSessao, r.resposta) : Resposta{};
+        if (r.retornou && replay.problema.isEmpty() && replay.sessao == enviada) {
+            Resposta lida = resposta_sat::le(funcao, r.resposta);
+            return lida;
+        }
+        falha(Situacao::SemResposta,
+              QStringLiteral("O %1 respondeu a %2 com a sessão %3, e não com a %4 enviada, e a consulta pela sessão "
+                             "não trouxe a resposta certa; nada foi repetido. Tente de novo.")
+                  .arg(m_dados.nomeDispositivo, resposta_sat::nome(funcao), QString::number(trocada.sessao),
+                       QString::number(enviada)));
+        return std::nullopt;
+    }
+
+    ChamadorSat::Resultado chamaAnotando(const QString& funcao, int sessao,
+                                         const std::vector<ChamadorSat::Argumento>& argumentos,
+                                         const QStringList& comoAnotar)
+    {
+        QElapsedTimer duracao;
+        duracao.start();
+        const QDateTime quando = QDateTime::currentDateTime();
+        const ChamadorSat::Resultado r = m_chamador.chama(funcao, sessao, argumentos);
+        const RegistroSat::Chamada chamada{quando,      sessao,     funcao,     comoAnotar,
+                                           std::chrono::milliseconds(duracao.elapsed()),
+                                           r.retornou, r.resposta, r.problema};
+        if (!m_registro.anota(chamada) && !m_avisouRegistro) {
+            m_avisouRegistro = true;
+            m_resultado.linhas << QStringLiteral("Não foi possível gravar o registro da conversa com o equipamento "
+                                                 "em %1.")
+                                      .arg(QDir::toNativeSeparators(m_registro.arquivo()));
+        }
+        return r;
+    }
+
+    // What a reply that is not a success says, and the verdict it gives.
+    bool recusa(const Resposta& resposta)
+    {
+        if (resposta.vazia)
+            return falha(Situacao::SemResposta,
+                         QStringLiteral("O %1 não respondeu a %2: confira se está ligado e conectado e se o serviço "
+                                        "do fabricante está em execução.")
+                             .arg(m_dados.nomeDispositivo, resposta_sat::nome(resposta.funcao)));
+        return falha(resposta.codigo.endsWith(QLatin1String("001")) ? Situacao::ChaveErrada : Situacao::Recusou,
+                     QStringLiteral("%1: %2").arg(resposta_sat::nome(resposta.funcao), codigos_sat::explica(resposta)));
+    }
+
+    bool consulta()
+    {
+        const std::optional<Resposta> resposta = chama(Funcao::ConsultarSAT, {}, {});
+        if (!resposta)
+            return false;
+        if (!resposta->sucesso())
+            return recusa(*resposta);
+        m_resultado.linhas << QStringLiteral("O %1 respondeu: %2").arg(m_dados.nomeDispositivo,
+                                                                      codigos_sat::explica(*resposta));
+        return true;
+    }
+
+    std::optional<resposta_sat::StatusOperacional> leStatus()
+    {
+        const std::optional<Resposta> resposta = chama(Funcao::ConsultarStatusOperacional, {m_dados.chaveAtivacao},
+                                                       {RegistroSat::secreto(m_dados.chaveAtivacao)});
+        if (!resposta)
+            return std::nullopt;
+        if (resposta->codigo == QLatin1String("10001")) {
+            falha(Situacao::ChaveErrada,
+                  QStringLiteral("O código de ativação informado não é o do %1 (10001). Ele não será tentado de "
+                                 "novo: algumas tentativas com o código errado bloqueiam o equipamento por um "
+                                 "tempo. Confira o código com quem ativou o equipamento.")
+                      .arg(m_dados.nomeDispositivo));
+            return std::nullopt;
+        }
+        if (!resposta->sucesso()) {
+            recusa(*resposta);
+            return std::nullopt;
+        }
+        std::optional<resposta_sat::StatusOperacional> status = resposta_sat::status(*resposta);
+        if (!status)
+            falha(Situacao::Recusou, codigos_sat::explica(*resposta));
+        else
+            m_resultado.linhas << resposta_sat::linhasDoStatus(*status, m_dados.agora);
+        return status;
+    }
+
+    bool confereEmissor(const resposta_sat::StatusOperacional& status)
+    {
+        using resposta_sat::EstadoOperacao;
+        if (status.estado != EstadoOperacao::Desbloqueado)
+            return falha(Situacao::Bloqueado,
+                         QStringLiteral("O %1 não está desbloqueado para emitir cupons: resolva a situação acima no "
+                                        "portal da SEFAZ antes de vender.")
+                             .arg(m_dados.nomeDispositivo));
+        const QString doEquipamento = resposta_sat::cnpjDaChave(status.ultimaChave);
+        const QString doEmissor = digitos(m_dados.cnpjEmissor);
+        if (doEquipamento.isEmpty()) {
+            m_resultado.linhas << QStringLiteral("O %1 ainda não emitiu cupons: o CNPJ para o qual foi ativado só se "
+                                                 "confirma no primeiro cupom.")
+                                      .arg(m_dados.nomeDispositivo);
+            return true;
+        }
+        if (doEquipamento != doEmissor)
+            return falha(Situacao::OutroEmissor,
+                         QStringLiteral("O último cupom do %1 foi emitido para o CNPJ %2, e o emissor escolhido tem o "
+                                        "CNPJ %3: o equipamento está ativado para outro contribuinte.")
+                             .arg(m_dados.nomeDispositivo, doEquipamento, doEmissor));
+        m_resultado.linhas << QStringLiteral("O %1 emite cupons para o CNPJ do emissor (%2).")
+                                  .arg(m_dados.nomeDispositivo, doEquipamento);
+        return true;
+    }
+
+    ChamadorSat& m_chamador;
+    SessoesSat& m_sessoes;
+    const RegistroSat& m_registro;
+    const Dados& m_dados;
+    Resultado m_resultado;
+    bool m_avisouRegistro = false;
+};
+
+} // namespace
+
+Resultado verifica(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat& registro, const Dados& dados)
+{
+    return Dialogo(chamador, sessoes, registro, dados).roda();
+}
+
+} // namespace verificacao_equipamento

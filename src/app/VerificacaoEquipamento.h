@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class ChamadorSat;
+class RegistroSat;
+class SessoesSat;
+
+// The read-only checks of the device, in order, each only when the one before
+// passed: the library loads with every function of the interface, the device
+// answers ConsultarSAT, its status is read with the activation code, and it
+// is activated for the chosen issuer (the CNPJ in its last coupon's key, when
+// it issued one). Nothing here changes the device.
+namespace verificacao_equipamento {
+
+enum class Situacao {
+    Pronto,
+    BibliotecaRecusada,  // the library did not load, or lacks functions
+    SemResposta,         // the device or its driver did not answer, or the call failed
+    ChaveErrada,         // the activation code is not the device's (10001): never retried
+    OutroEmissor,        // activated or issuing for another CNPJ
+    Bloqueado,           // the device says it is blocked
+    Recusou,             // any other answer than success
+};
+
+struct Resultado
+{
+    Situacao situacao = Situacao::SemResposta;
+    // What each check found, in plain Portuguese, in the checks' order.
+    QStringList linhas;
+    bool pronto() const { return situacao == Situacao::Pronto; }
+};
+
+struct Dados
+{
+    QString chaveAtivacao;
+    QString cnpjEmissor;  // as stored, punctuation allowed
+    QString nomeDispositivo = QStringLiteral("SAT");  // "SAT" or "MF-e", as the texts call it
+    QDateTime agora;  // the workstation's wall time, for the device's clock
+};
+
+// `registro` keeps every call; a log that cannot be written adds a line and
+// changes no verdict. Throws std::runtime_error when the session numbers
+// cannot be kept: a number the device may take for a replay is never sent.
+Resultado verifica(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat& registro, const Dados& dados);
+
+} // namespace verificacao_equipamento

@@ -1,0 +1,181 @@
+#include "app/ChamadorSat.h"
+#include "app/RegistroSat.h"
+#include "app/SessoesSat.h"
+#include "app/VerificacaoEquipamento.h"
+
+#include "support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using verificacao_equipamento::Situacao;
+
+namespace {
+
+const char* const kEmOperacao = "ConsultarSAT\t{sessao}|08000|SAT em operação||\n";
+
+// A status of 28 fields; `chave` is the last coupon's key, `estado` the
+// operating state.
+QByteArray status(const char* chave, const char* estado = "0")
+{
+    return QByteArray("ConsultarStatusOperacional\t{sessao}|10000|Resposta com Sucesso|||900004019|DHCP|"
+                      "10.0.0.108|00:11:22:33:44:55|255.255.255.0|10.0.0.1|8.8.8.8|8.8.4.4|CONECTADO|ALTO|4 GB|260 "
+                      "MB|20261218100000|01.00.00|0.08|") +
+           chave + "|||20261218100000|20261218100000|20250101|20301231|" + estado + "\n";
+}
+
+const char* const kChaveDoEmissor = "35261208723218000186599000040190000723645630";
+const char* const kChaveDeOutro = "35261211222333000181599000040190000723645630";
+
+// The tests' SAT library behind the real helper, and what the checks keep:
+// the session numbers and the record of the conversation.
+class Caixa
+{
+public:
+    Caixa(const QByteArray& respostas, const char* biblioteca = "libsat_falso.so",
+          std::chrono::milliseconds limite = 10s)
+        : chamador(QStringLiteral(CHAMADOR_SAT),
+                   QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QString::fromLatin1(biblioteca)), limite),
+          sessoes(path("sessoes-sat.txt")),
+          registro(path("dialogo-sat.log"))
+    {
+        QFile file(path("respostas.txt"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(respostas);
+        qputenv("SAT_FALSO_RESPOSTAS", QFile::encodeName(path("respostas.txt")));
+        qputenv("SAT_FALSO_CHAMADAS", QFile::encodeName(path("chamadas.txt")));
+    }
+    ~Caixa()
+    {
+        qunsetenv("SAT_FALSO_RESPOSTAS");
+        qunsetenv("SAT_FALSO_CHAMADAS");
+    }
+    QString path(const char* name) const { return QDir(m_dir.path()).filePath(QString::fromLatin1(name)); }
+    QStringList linhas(const char* name) const
+    {
+        QFile file(path(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The functions the library was called with, in order.
+    QStringList funcoes() const
+    {
+        QStringList nomes;
+        for (const QString& chamada : linhas("chamadas.txt"))
+            nomes << chamada.section(QLatin1Char('|'), 0, 0);
+        return nomes;
+    }
+    verificacao_equipamento::Resultado verifica()
+    {
+        return verificacao_equipamento::verifica(
+            chamador, sessoes, registro,
+            {QStringLiteral("12345678"), QStringLiteral("08.723.218/0001-86"), QStringLiteral("SAT"),
+             QDateTime(QDate(2026, 12, 18), QTime(10, 0))});
+    }
+
+private:
+    QTemporaryDir m_dir;
+
+public:
+    ChamadorSat chamador;
+    SessoesSat sessoes;
+    RegistroSat registro;
+};
+
+// Each check runs only when the one before passed, and the first that fails
+// gives the verdict and its plain line; a wrong activation code is tried once.
+TEST(VerificacaoEquipamentoTest, EachCheckRunsOnlyAfterTheOneBeforeItPassed)
+{
+    const QStringList ambas{QStringLiteral("ConsultarSAT"), QStringLiteral("ConsultarStatusOperacional")};
+    const struct
+    {
+        const char* caso;
+        QByteArray respostas;
+        const char* biblioteca;
+        Situacao situacao;
+        QStringList funcoes;  // called, in order
+        QString ultimaLinha;  // the start of the verdict's line
+    } casos[] = {
+        {"ready", QByteArray(kEmOperacao) + status(kChaveDoEmissor), "libsat_falso.so", Situacao::Pronto, ambas,
+         QStringLiteral("O SAT emite cupons para o CNPJ do emissor (08723218000186).")},
+        {"no coupon yet", QByteArray(kEmOperacao) + status(""), "libsat_falso.so", Situacao::Pronto, ambas,
+         QStringLiteral("O SAT ainda não emitiu cupons")},
+        {"a library lacking a function", kEmOperacao, "libsat_falso_parcial.so", Situacao::BibliotecaRecusada, {},
+         QStringLiteral("Faltam na biblioteca do SAT as funções AssociarAssinatura")},
+        {"an empty reply", "ConsultarSAT\t\n", "libsat_falso.so", Situacao::SemResposta,
+         {QStringLiteral("ConsultarSAT")}, QStringLiteral("O SAT não respondeu a ConsultarSAT")},
+        {"busy", "ConsultarSAT\t{sessao}|08098|0000|SAT em processamento. Tente novamente.||\n", "libsat_falso.so",
+         Situacao::Recusou, {QStringLiteral("ConsultarSAT")}, QStringLiteral("ConsultarSAT: ")},
+        {"a wrong activation code", QByteArray(kEmOperacao) +
+                                        "ConsultarStatusOperacional\t{sessao}|10001|Código de ativação inválido||\n",
+         "libsat_falso.so", Situacao::ChaveErrada, ambas,
+         QStringLiteral("O código de ativação informado não é o do SAT (10001). Ele não será tentado de novo")},
+        {"another issuer", QByteArray(kEmOperacao) + status(kChaveDeOutro), "libsat_falso.so",
+         Situacao::OutroEmissor, ambas,
+         QStringLiteral("O último cupom do SAT foi emitido para o CNPJ 11222333000181, e o emissor escolhido tem o "
+                        "CNPJ 08723218000186")},
+        {"blocked by the SEFAZ", QByteArray(kEmOperacao) + status(kChaveDoEmissor, "1"), "libsat_falso.so",
+         Situacao::Bloqueado, ambas, QStringLiteral("O SAT não está desbloqueado")},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Caixa caixa(caso.respostas, caso.biblioteca);
+        const verificacao_equipamento::Resultado resultado = caixa.verifica();
+        EXPECT_EQ(resultado.situacao, caso.situacao);
+        EXPECT_EQ(caixa.funcoes(), caso.funcoes);
+        ASSERT_FALSE(resultado.linhas.isEmpty());
+        EXPECT_TRUE(resultado.linhas.last().startsWith(caso.ultimaLinha)) << resultado.linhas.join('\n').toStdString();
+    }
+}
+
+// A reply carrying another session is asked for by the session sent before
+// anything else is said; a device that hangs ends the helper, not the checks.
+TEST(VerificacaoEquipamentoTest, AReplyOfAnotherSessionIsAskedForByTheSessionSent)
+{
+    Caixa trocada("ConsultarSAT\t999999|08000|SAT em operação||\n"
+                  "ConsultarNumeroSessao\t{anterior}|08000|SAT em operação||\n" +
+                  status(kChaveDoEmissor));
+    EXPECT_EQ(trocada.verifica().situacao, Situacao::Pronto);
+    EXPECT_EQ(trocada.funcoes(), (QStringList{QStringLiteral("ConsultarSAT"), QStringLiteral("ConsultarNumeroSessao"),
+                                              QStringLiteral("ConsultarStatusOperacional")}));
+
+    Caixa perdida("ConsultarSAT\t999999|08000|SAT em operação||\n"
+                  "ConsultarNumeroSessao\t{sessao}|11003|Sessão não existe||\n");
+    const verificacao_equipamento::Resultado resultado = perdida.verifica();
+    EXPECT_EQ(resultado.situacao, Situacao::SemResposta);
+    EXPECT_TRUE(resultado.linhas.last().startsWith(QStringLiteral("O SAT respondeu a ConsultarSAT com a sessão 999999")))
+        << resultado.linhas.last().toStdString();
+
+    Caixa parada("ConsultarSAT\t!dorme\n", "libsat_falso.so", 500ms);
+    const verificacao_equipamento::Resultado semResposta = parada.verifica();
+    EXPECT_EQ(semResposta.situacao, Situacao::SemResposta);
+    EXPECT_TRUE(semResposta.linhas.last().startsWith(
+        QStringLiteral("A biblioteca do equipamento não respondeu a ConsultarSAT em 0,5 segundos")));
+}
+
+// Every call is kept for support, with its reply as received and the
+// activation code masked; each used a session number of its own.
+TEST(VerificacaoEquipamentoTest, TheConversationIsRecordedWithTheSecretsMasked)
+{
+    Caixa caixa(QByteArray(kEmOperacao) + status(kChaveDoEmissor));
+    ASSERT_TRUE(caixa.verifica().pronto());
+    const QStringList registro = caixa.linhas("dialogo-sat.log");
+    ASSERT_EQ(registro.size(), 2);
+    EXPECT_TRUE(registro[0].contains(QStringLiteral(" ConsultarSAT() "))) << registro[0].toStdString();
+    EXPECT_TRUE(registro[0].contains(QStringLiteral("|08000|SAT em operação||\""))) << registro[0].toStdString();
+    EXPECT_TRUE(registro[1].contains(QStringLiteral("ConsultarStatusOperacional((oculto, 8 caracteres))")))
+        << registro[1].toStdString();
+    EXPECT_FALSE(registro.join('\n').contains(QStringLiteral("12345678")));
+    const QStringList chamadas = caixa.linhas("chamadas.txt");
+    ASSERT_EQ(chamadas.size(), 2);
+    EXPECT_EQ(chamadas[1].section(QLatin1Char('|'), 2, 2), QStringLiteral("12345678"));
+    EXPECT_NE(chamadas[0].section(QLatin1Char('|'), 1, 1), chamadas[1].section(QLatin1Char('|'), 1, 1));
+    EXPECT_TRUE(registro[0].contains(QStringLiteral("sessão ") + chamadas[0].section(QLatin1Char('|'), 1, 1)));
+}
+
+} // namespace
