@@ -41,6 +41,7 @@ public:
     // Starts the helper, which loads the library: empty when it loaded,
     // otherwise why not. Done by the first call when not asked before.
     QString abre();
+    const QString& biblioteca() const { return m_biblioteca; }
     // The interface's functions the loaded library lacks, by name.
     const QStringList& ausentes() const { return m_ausentes; }
 

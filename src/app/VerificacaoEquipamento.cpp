@@ -2,12 +2,14 @@
 
 #include "app/ChamadorSat.h"
 #include "app/CodigosSat.h"
+#include "app/LeitorElf.h"
 #include "app/RegistroSat.h"
 #include "app/RespostaSat.h"
 #include "app/SessoesSat.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <optional>
 
@@ -70,8 +72,38 @@ private:
         return false;
     }
 
+    // A Windows library may be installed for a cash program under Wine, but
+    // this system's loader cannot open it; said before the loader is asked.
+    bool daqueleSistema()
+    {
+        QFile file(m_chamador.biblioteca());
+        if (!file.open(QIODevice::ReadOnly) || !file.read(2).startsWith("MZ"))
+            return true;
+        return falha(Situacao::BibliotecaRecusada,
+                     QStringLiteral("%1 é uma biblioteca do Windows, que o programa de caixa usa sob o Wine; para "
+                                    "conversar com o %2 neste computador é preciso a biblioteca do fabricante para "
+                                    "Linux.")
+                         .arg(QDir::toNativeSeparators(m_chamador.biblioteca()), m_dados.nomeDispositivo));
+    }
+
+    // The class and machine, read from the file, before the loader's own word.
+    bool destaArquitetura()
+    {
+        QString problema;
+        const std::optional<leitor_elf::Biblioteca> elf = leitor_elf::le(m_chamador.biblioteca(), problema);
+        if (!elf || (elf->bits == leitor_elf::bitsDestePrograma() && elf->maquina == leitor_elf::maquinaDestePrograma()))
+            return true;
+        return falha(Situacao::BibliotecaRecusada,
+                     QStringLiteral("%1 é uma biblioteca para %2, e este computador usa %3: peça ao fabricante a "
+                                    "versão para %3.")
+                         .arg(QDir::toNativeSeparators(m_chamador.biblioteca()), leitor_elf::nomeDaMaquina(elf->maquina),
+                              leitor_elf::nomeDaMaquina(leitor_elf::maquinaDestePrograma())));
+    }
+
     bool carrega()
     {
+        if (!daqueleSistema() || !destaArquitetura())
+            return false;
         if (const QString motivo = m_chamador.abre(); !motivo.isEmpty())
             return falha(Situacao::BibliotecaRecusada, motivo);
         QStringList faltam;

@@ -1,4 +1,5 @@
 #include "app/ChamadorSat.h"
+#include "app/LeitorElf.h"
 #include "app/RegistroSat.h"
 #include "app/SessoesSat.h"
 #include "app/VerificacaoEquipamento.h"
@@ -107,6 +108,10 @@ TEST(VerificacaoEquipamentoTest, EachCheckRunsOnlyAfterTheOneBeforeItPassed)
          QStringLiteral("O SAT ainda não emitiu cupons")},
         {"a library lacking a function", kEmOperacao, "libsat_falso_parcial.so", Situacao::BibliotecaRecusada, {},
          QStringLiteral("Faltam na biblioteca do SAT as funções AssociarAssinatura")},
+        {"a Windows library", kEmOperacao, "sat32.dll", Situacao::BibliotecaRecusada, {},
+         QStringLiteral(PE_FIXTURES_DIR "/sat32.dll é uma biblioteca do Windows, que o programa de caixa usa sob o "
+                        "Wine; para conversar com o SAT neste computador é preciso a biblioteca do fabricante para "
+                        "Linux.")},
         {"an empty reply", "ConsultarSAT\t\n", "libsat_falso.so", Situacao::SemResposta,
          {QStringLiteral("ConsultarSAT")}, QStringLiteral("O SAT não respondeu a ConsultarSAT")},
         {"busy", "ConsultarSAT\t{sessao}|08098|0000|SAT em processamento. Tente novamente.||\n", "libsat_falso.so",
@@ -131,6 +136,36 @@ TEST(VerificacaoEquipamentoTest, EachCheckRunsOnlyAfterTheOneBeforeItPassed)
         ASSERT_FALSE(resultado.linhas.isEmpty());
         EXPECT_TRUE(resultado.linhas.last().startsWith(caso.ultimaLinha)) << resultado.linhas.join('\n').toStdString();
     }
+}
+
+// A library built for another processor is named as such before the loader
+// is asked: the machine field of a real library, changed to ARM's.
+TEST(VerificacaoEquipamentoTest, ALibraryForAnotherProcessorIsSaidSoBeforeLoading)
+{
+    const QTemporaryDir dir;
+    const QString arm = QDir(dir.path()).filePath(QStringLiteral("libsat_arm.so"));
+    QFile original(QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QStringLiteral("libsat_falso.so")));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QByteArray bytes = original.readAll();
+    bytes[18] = char(183);  // e_machine, little-endian: EM_AARCH64
+    bytes[19] = 0;
+    QFile copia(arm);
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.write(bytes);
+    copia.close();
+
+    Caixa caixa(kEmOperacao);
+    ChamadorSat chamador(QStringLiteral(CHAMADOR_SAT), arm, 10s);
+    const verificacao_equipamento::Resultado resultado = verificacao_equipamento::verifica(
+        chamador, caixa.sessoes, caixa.registro,
+        {QStringLiteral("12345678"), QStringLiteral("08723218000186"), QStringLiteral("SAT"), QDateTime()});
+    EXPECT_EQ(resultado.situacao, Situacao::BibliotecaRecusada);
+    const QString esta = leitor_elf::nomeDaMaquina(leitor_elf::maquinaDestePrograma());
+    EXPECT_EQ(resultado.linhas,
+              QStringList{QStringLiteral("%1 é uma biblioteca para ARM de 64 bits, e este computador usa %2: peça ao "
+                                         "fabricante a versão para %2.")
+                              .arg(arm, esta)});
+    EXPECT_TRUE(caixa.funcoes().isEmpty());
 }
 
 // A reply carrying another session is asked for by the session sent before
