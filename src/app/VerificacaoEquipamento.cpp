@@ -1,5 +1,6 @@
 #include "app/VerificacaoEquipamento.h"
 
+#include "app/AssociacaoAssinatura.h"
 #include "app/ChamadorSat.h"
 #include "app/CodigosSat.h"
 #include "app/LeitorElf.h"
@@ -36,16 +37,6 @@ const QStringList& funcoesExigidas()
     return funcoes;
 }
 
-QString digitos(const QString& texto)
-{
-    QString so;
-    for (const QChar c : texto) {
-        if (c >= u'0' && c <= u'9')
-            so += c;
-    }
-    return so;
-}
-
 class Dialogo
 {
 public:
@@ -61,6 +52,36 @@ public:
         const std::optional<resposta_sat::StatusOperacional> status = leStatus();
         if (status && confereEmissor(*status))
             m_resultado.situacao = Situacao::Pronto;
+        return m_resultado;
+    }
+
+    Resultado associa(const QString& cnpjSoftwareHouse, const QString& assinatura)
+    {
+        if (!roda().pronto())
+            return m_resultado;
+        if (m_dados.apenasConsultas) {
+            falha(Situacao::NaoPermitido,
+                  QStringLiteral("O estado do emissor não permite emitir CF-e pelo %1 hoje: a assinatura não foi "
+                                 "associada, e só as consultas foram feitas.")
+                      .arg(m_dados.nomeDispositivo));
+            return m_resultado;
+        }
+        const QStringList problemas =
+            associacao_assinatura::problemas(cnpjSoftwareHouse, m_dados.cnpjEmissor, assinatura);
+        if (!problemas.isEmpty()) {
+            m_resultado.situacao = Situacao::DadosInvalidos;
+            m_resultado.linhas << problemas;
+            return m_resultado;
+        }
+        const QString cnpjs =
+            associacao_assinatura::digitos(cnpjSoftwareHouse) + associacao_assinatura::digitos(m_dados.cnpjEmissor);
+        const std::optional<Resposta> resposta =
+            chama(Funcao::AssociarAssinatura, {m_dados.chaveAtivacao, cnpjs, assinatura},
+                  {RegistroSat::secreto(m_dados.chaveAtivacao), cnpjs, RegistroSat::secreto(assinatura)});
+        if (!resposta || (!resposta->sucesso() && !recusa(*resposta)))
+            return m_resultado;
+        m_resultado.linhas << QStringLiteral("Assinatura AC associada ao %1: %2")
+                                  .arg(m_dados.nomeDispositivo, codigos_sat::explica(*resposta));
         return m_resultado;
     }
 
@@ -234,7 +255,7 @@ private:
                                         "portal da SEFAZ antes de vender.")
                              .arg(m_dados.nomeDispositivo));
         const QString doEquipamento = resposta_sat::cnpjDaChave(status.ultimaChave);
-        const QString doEmissor = digitos(m_dados.cnpjEmissor);
+        const QString doEmissor = associacao_assinatura::digitos(m_dados.cnpjEmissor);
         if (doEquipamento.isEmpty()) {
             m_resultado.linhas << QStringLiteral("O %1 ainda não emitiu cupons: o CNPJ para o qual foi ativado só se "
                                                  "confirma no primeiro cupom.")
@@ -264,6 +285,12 @@ private:
 Resultado verifica(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat& registro, const Dados& dados)
 {
     return Dialogo(chamador, sessoes, registro, dados).roda();
+}
+
+Resultado associa(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat& registro, const Dados& dados,
+                  const QString& cnpjSoftwareHouse, const QString& assinatura)
+{
+    return Dialogo(chamador, sessoes, registro, dados).associa(cnpjSoftwareHouse, assinatura);
 }
 
 } // namespace verificacao_equipamento

@@ -23,6 +23,8 @@ enum class Situacao {
     OutroEmissor,        // activated or issuing for another CNPJ
     Bloqueado,           // the device says it is blocked
     Recusou,             // any other answer than success
+    DadosInvalidos,      // what would be sent is refused before it is sent
+    NaoPermitido,        // the issuer's state does not let the device issue: only the read-only checks ran
 };
 
 struct Resultado
@@ -39,11 +41,20 @@ struct Dados
     QString cnpjEmissor;  // as stored, punctuation allowed
     QString nomeDispositivo = QStringLiteral("SAT");  // "SAT" or "MF-e", as the texts call it
     QDateTime agora;  // the workstation's wall time, for the device's clock
+    // The issuer's state does not let the device issue coupons today: nothing
+    // but the read-only checks is said to the device.
+    bool apenasConsultas = false;
 };
 
 // `registro` keeps every call; a log that cannot be written adds a line and
 // changes no verdict. Throws std::runtime_error when the session numbers
 // cannot be kept: a number the device may take for a replay is never sent.
 Resultado verifica(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat& registro, const Dados& dados);
+
+// On the user's request: the read-only checks, then AssociarAssinatura with
+// the software house's CNPJ and the issuer's (28 digits) and the issuer's AC
+// signature, each checked before anything is sent.
+Resultado associa(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat& registro, const Dados& dados,
+                  const QString& cnpjSoftwareHouse, const QString& assinatura);
 
 } // namespace verificacao_equipamento

@@ -87,6 +87,11 @@ QString developmentKitSignature()
     return value(QStringLiteral("AssinaturaAC"), QStringLiteral("DevelopmentKitSignature"), QString());
 }
 
+QString softwareHouseCnpj()
+{
+    return value(QStringLiteral("SoftwareHouse"), QStringLiteral("CNPJ"), QString());
+}
+
 int requestTimeoutSeconds()
 {
     bool ok = false;

@@ -37,6 +37,9 @@ QString signatureServicePassword();
 // [AssinaturaAC] DevelopmentKitSignature: the fixed text a development kit or
 // emulator takes as the AC signature; empty (the default) accepts none.
 QString developmentKitSignature();
+// The software house's CNPJ, which the AC signature binds to the issuer's when
+// it is associated with the device ([SoftwareHouse] CNPJ); empty when not set.
+QString softwareHouseCnpj();
 // [Rede] TimeoutSeconds: how long a web request may wait for its answer.
 int requestTimeoutSeconds();
 // [Suporte] Usuario, Senha: the support account accepted wherever an

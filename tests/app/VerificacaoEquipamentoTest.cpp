@@ -1,3 +1,4 @@
+#include "app/AssociacaoAssinatura.h"
 #include "app/ChamadorSat.h"
 #include "app/LeitorElf.h"
 #include "app/RegistroSat.h"
@@ -211,6 +212,78 @@ TEST(VerificacaoEquipamentoTest, TheConversationIsRecordedWithTheSecretsMasked)
     EXPECT_EQ(chamadas[1].section(QLatin1Char('|'), 2, 2), QStringLiteral("12345678"));
     EXPECT_NE(chamadas[0].section(QLatin1Char('|'), 1, 1), chamadas[1].section(QLatin1Char('|'), 1, 1));
     EXPECT_TRUE(registro[0].contains(QStringLiteral("sessão ") + chamadas[0].section(QLatin1Char('|'), 1, 1)));
+}
+
+// The association runs on request after the read-only checks passed, and
+// only with two valid CNPJs and a signature of the device's shape; what the
+// device answers is told in the program's words.
+TEST(VerificacaoEquipamentoTest, TheSignatureIsAssociatedOnlyWithValidDataAndWhereTheStateAllows)
+{
+    const QString assinatura = QString::fromLatin1(QByteArray(256, '\x5A').toBase64());
+    const QString softwareHouse = QStringLiteral("11.222.333/0001-81");
+    const QByteArray prontos = QByteArray(kEmOperacao) + status(kChaveDoEmissor);
+    const QStringList consultas{QStringLiteral("ConsultarSAT"), QStringLiteral("ConsultarStatusOperacional")};
+    const struct
+    {
+        const char* caso;
+        QByteArray respostas;
+        QString softwareHouse;
+        QString assinatura;
+        bool apenasConsultas;
+        Situacao situacao;
+        bool associou;  // AssociarAssinatura was called
+        QString ultimaLinha;
+    } casos[] = {
+        {"associated", prontos + "AssociarAssinatura\t{sessao}|13000|0000|Assinatura do AC Registrada||\n",
+         softwareHouse, assinatura, false, Situacao::Pronto, true, QStringLiteral("Assinatura AC associada ao SAT: ")},
+        {"made for another pair", prontos + "AssociarAssinatura\t{sessao}|13004|0000|Erro||\n", softwareHouse,
+         assinatura, false, Situacao::Recusou, true, QStringLiteral("AssociarAssinatura: ")},
+        {"a software house CNPJ with a wrong digit", prontos, QStringLiteral("11.222.333/0001-82"), assinatura, false,
+         Situacao::DadosInvalidos, false,
+         QStringLiteral("O CNPJ da software house ([SoftwareHouse] CNPJ de assistente.ini), 11.222.333/0001-82, não é "
+                        "válido: confira os dígitos verificadores.")},
+        {"no software house CNPJ", prontos, QString(), assinatura, false, Situacao::DadosInvalidos, false,
+         QStringLiteral("Falta o CNPJ da software house ([SoftwareHouse] CNPJ de assistente.ini).")},
+        {"a signature cut short", prontos, softwareHouse, assinatura.left(300), false, Situacao::DadosInvalidos, false,
+         QStringLiteral("A assinatura AC do emissor tem 300 caracteres")},
+        {"a state that no longer allows the device", prontos, softwareHouse, assinatura, true, Situacao::NaoPermitido,
+         false, QStringLiteral("O estado do emissor não permite emitir CF-e pelo SAT hoje")},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Caixa caixa(caso.respostas);
+        const verificacao_equipamento::Resultado resultado = verificacao_equipamento::associa(
+            caixa.chamador, caixa.sessoes, caixa.registro,
+            {QStringLiteral("12345678"), QStringLiteral("08.723.218/0001-86"), QStringLiteral("SAT"),
+             QDateTime(QDate(2026, 12, 18), QTime(10, 0)), caso.apenasConsultas},
+            caso.softwareHouse, caso.assinatura);
+        EXPECT_EQ(resultado.situacao, caso.situacao);
+        EXPECT_EQ(caixa.funcoes(), caso.associou ? consultas + QStringList{QStringLiteral("AssociarAssinatura")}
+                                                 : consultas);
+        ASSERT_FALSE(resultado.linhas.isEmpty());
+        EXPECT_TRUE(resultado.linhas.last().startsWith(caso.ultimaLinha)) << resultado.linhas.join('\n').toStdString();
+        if (caso.associou) {
+            // The 28 digits and the signature reach the device; the record keeps neither secret.
+            EXPECT_EQ(caixa.linhas("chamadas.txt").last().section(QLatin1Char('|'), 2),
+                      QStringLiteral("12345678|1122233300018108723218000186|") + assinatura);
+            EXPECT_FALSE(caixa.linhas("dialogo-sat.log").join('\n').contains(assinatura));
+        }
+    }
+}
+
+TEST(AssociacaoAssinaturaTest, ACnpjIsValidOnlyWithBothCheckDigits)
+{
+    const struct
+    {
+        const char* cnpj;
+        bool valido;
+    } casos[] = {
+        {"11.222.333/0001-81", true}, {"08723218000186", true},      {"11.222.333/0001-18", false},
+        {"11.222.333/0001-8", false}, {"00.000.000/0000-00", false}, {"11.222.333/0001-8l", false},
+        {"", false},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(associacao_assinatura::cnpjValido(QString::fromLatin1(caso.cnpj)), caso.valido) << caso.cnpj;
 }
 
 } // namespace
