@@ -55,24 +55,29 @@ public:
         return m_resultado;
     }
 
-    Resultado associa(const QString& cnpjSoftwareHouse, const QString& assinatura)
+    // The read-only checks passed, the state allows the device, and what is
+    // to be sent is valid.
+    bool podeMudar(const QString& oQue, const QStringList& problemas)
     {
         if (!roda().pronto())
+            return false;
+        if (m_dados.apenasConsultas)
+            return falha(Situacao::NaoPermitido,
+                         QStringLiteral("O estado do emissor não permite emitir CF-e pelo %1 hoje: %2, e só as "
+                                        "consultas foram feitas.")
+                             .arg(m_dados.nomeDispositivo, oQue));
+        if (problemas.isEmpty())
+            return true;
+        m_resultado.situacao = Situacao::DadosInvalidos;
+        m_resultado.linhas << problemas;
+        return false;
+    }
+
+    Resultado associa(const QString& cnpjSoftwareHouse, const QString& assinatura)
+    {
+        if (!podeMudar(QStringLiteral("a assinatura não foi associada"),
+                       associacao_assinatura::problemas(cnpjSoftwareHouse, m_dados.cnpjEmissor, assinatura)))
             return m_resultado;
-        if (m_dados.apenasConsultas) {
-            falha(Situacao::NaoPermitido,
-                  QStringLiteral("O estado do emissor não permite emitir CF-e pelo %1 hoje: a assinatura não foi "
-                                 "associada, e só as consultas foram feitas.")
-                      .arg(m_dados.nomeDispositivo));
-            return m_resultado;
-        }
-        const QStringList problemas =
-            associacao_assinatura::problemas(cnpjSoftwareHouse, m_dados.cnpjEmissor, assinatura);
-        if (!problemas.isEmpty()) {
-            m_resultado.situacao = Situacao::DadosInvalidos;
-            m_resultado.linhas << problemas;
-            return m_resultado;
-        }
         const QString cnpjs =
             associacao_assinatura::digitos(cnpjSoftwareHouse) + associacao_assinatura::digitos(m_dados.cnpjEmissor);
         const std::optional<Resposta> resposta =
@@ -82,6 +87,36 @@ public:
             return m_resultado;
         m_resultado.linhas << QStringLiteral("Assinatura AC associada ao %1: %2")
                                   .arg(m_dados.nomeDispositivo, codigos_sat::explica(*resposta));
+        return m_resultado;
+    }
+
+    Resultado testaFimAFim(const cupom_teste::Dados& venda)
+    {
+        QStringList problemas =
+            associacao_assinatura::problemas(venda.cnpjSoftwareHouse, m_dados.cnpjEmissor, venda.assinatura);
+        if (associacao_assinatura::digitos(venda.ieEmissor).isEmpty())
+            problemas << QStringLiteral("Falta a inscrição estadual do emissor.");
+        if (!podeMudar(QStringLiteral("o teste fim a fim não foi feito"), problemas))
+            return m_resultado;
+        cupom_teste::Dados cupom = venda;
+        cupom.cnpjSoftwareHouse = associacao_assinatura::digitos(venda.cnpjSoftwareHouse);
+        cupom.cnpjEmissor = associacao_assinatura::digitos(m_dados.cnpjEmissor);
+        cupom.ieEmissor = associacao_assinatura::digitos(venda.ieEmissor);
+        const QString xml = QString::fromUtf8(cupom_teste::xml(cupom));
+        const std::optional<Resposta> resposta =
+            chama(Funcao::TesteFimAFim, {m_dados.chaveAtivacao, xml},
+                  {RegistroSat::secreto(m_dados.chaveAtivacao), QStringLiteral("cupom de teste de %1 bytes").arg(xml.toUtf8().size())});
+        if (!resposta || (!resposta->sucesso() && !recusa(*resposta)))
+            return m_resultado;
+        const QString chave = resposta->extras.value(3);
+        if (resposta_sat::cnpjDaChave(chave) != cupom.cnpjEmissor) {
+            falha(Situacao::OutroEmissor,
+                  QStringLiteral("O cupom de teste voltou com a chave %1, que não é do CNPJ do emissor (%2).")
+                      .arg(chave, cupom.cnpjEmissor));
+            return m_resultado;
+        }
+        m_resultado.linhas << QStringLiteral("Teste fim a fim aceito: %1 Chave do cupom de teste: %2.")
+                                  .arg(codigos_sat::explica(*resposta), chave);
         return m_resultado;
     }
 
@@ -291,6 +326,12 @@ Resultado associa(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat&
                   const QString& cnpjSoftwareHouse, const QString& assinatura)
 {
     return Dialogo(chamador, sessoes, registro, dados).associa(cnpjSoftwareHouse, assinatura);
+}
+
+Resultado testaFimAFim(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat& registro, const Dados& dados,
+                       const cupom_teste::Dados& venda)
+{
+    return Dialogo(chamador, sessoes, registro, dados).testaFimAFim(venda);
 }
 
 } // namespace verificacao_equipamento

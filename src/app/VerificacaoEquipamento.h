@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CupomTeste.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -56,5 +58,11 @@ Resultado verifica(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat
 // signature, each checked before anything is sent.
 Resultado associa(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat& registro, const Dados& dados,
                   const QString& cnpjSoftwareHouse, const QString& assinatura);
+
+// On the user's request: the read-only checks, then TesteFimAFim with the
+// smallest sale made of `venda`, whose reply's key must carry the issuer's
+// CNPJ.
+Resultado testaFimAFim(ChamadorSat& chamador, SessoesSat& sessoes, const RegistroSat& registro, const Dados& dados,
+                       const cupom_teste::Dados& venda);
 
 } // namespace verificacao_equipamento

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -284,6 +285,63 @@ TEST(AssociacaoAssinaturaTest, ACnpjIsValidOnlyWithBothCheckDigits)
     };
     for (const auto& caso : casos)
         EXPECT_EQ(associacao_assinatura::cnpjValido(QString::fromLatin1(caso.cnpj)), caso.valido) << caso.cnpj;
+}
+
+// The end-to-end test sends the smallest sale made of the same data, written
+// as XML text, and its reply's key must carry the issuer's CNPJ.
+TEST(VerificacaoEquipamentoTest, TheEndToEndTestSendsATestSaleOfTheSameDataAndChecksItsKey)
+{
+    const QString assinatura = QString::fromLatin1(QByteArray(256, '\x5A').toBase64());
+    const QByteArray prontos = QByteArray(kEmOperacao) + status(kChaveDoEmissor);
+    const auto resposta = [](const char* chave) {
+        return QByteArray("TesteFimAFim\t{sessao}|09000|Emitido com sucesso|||PENGZS8+|20261218100500|000001|CFe") +
+               chave + "\n";
+    };
+    const struct
+    {
+        const char* caso;
+        QByteArray respostas;
+        QString ie;
+        Situacao situacao;
+        QString ultimaLinha;
+    } casos[] = {
+        {"accepted", prontos + resposta(kChaveDoEmissor), QStringLiteral("111.111.111.111"), Situacao::Pronto,
+         QStringLiteral("Teste fim a fim aceito: ")},
+        {"a key of another issuer", prontos + resposta(kChaveDeOutro), QStringLiteral("111111111111"),
+         Situacao::OutroEmissor, QStringLiteral("O cupom de teste voltou com a chave CFe") + kChaveDeOutro},
+        {"not activated", prontos + "TesteFimAFim\t{sessao}|09002|SAT ainda não ativado|||\n",
+         QStringLiteral("111111111111"), Situacao::Recusou, QStringLiteral("TesteFimAFim: ")},
+        {"no state registration", prontos, QString(), Situacao::DadosInvalidos,
+         QStringLiteral("Falta a inscrição estadual do emissor.")},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Caixa caixa(caso.respostas);
+        const verificacao_equipamento::Resultado resultado = verificacao_equipamento::testaFimAFim(
+            caixa.chamador, caixa.sessoes, caixa.registro,
+            {QStringLiteral("12345678"), QStringLiteral("08.723.218/0001-86"), QStringLiteral("SAT"),
+             QDateTime(QDate(2026, 12, 18), QTime(10, 0))},
+            {QStringLiteral("11.222.333/0001-81"), assinatura, QString(), caso.ie, 7});
+        EXPECT_EQ(resultado.situacao, caso.situacao);
+        ASSERT_FALSE(resultado.linhas.isEmpty());
+        EXPECT_TRUE(resultado.linhas.last().startsWith(caso.ultimaLinha)) << resultado.linhas.join('\n').toStdString();
+    }
+
+    // What the device received: the issuer's data as digits, in their elements.
+    Caixa caixa(prontos + resposta(kChaveDoEmissor));
+    verificacao_equipamento::testaFimAFim(caixa.chamador, caixa.sessoes, caixa.registro,
+                                          {QStringLiteral("12345678"), QStringLiteral("08.723.218/0001-86"),
+                                           QStringLiteral("SAT"), QDateTime(QDate(2026, 12, 18), QTime(10, 0))},
+                                          {QStringLiteral("11.222.333/0001-81"), assinatura, QString(),
+                                           QStringLiteral("111.111.111.111"), 7});
+    const QString enviado =
+        caixa.linhas("chamadas.txt").filter(QRegularExpression(QStringLiteral("^TesteFimAFim\\|"))).value(0).section(
+            QLatin1Char('|'), 3, 3);
+    for (const QString& parte : {QStringLiteral("<infCFe versaoDadosEnt=\"0.08\">"),
+                                 QStringLiteral("<CNPJ>11222333000181</CNPJ><signAC>") + assinatura,
+                                 QStringLiteral("<numeroCaixa>007</numeroCaixa>"),
+                                 QStringLiteral("<emit><CNPJ>08723218000186</CNPJ><IE>111111111111</IE>")})
+        EXPECT_TRUE(enviado.contains(parte)) << parte.toStdString() << "\n" << enviado.toStdString();
 }
 
 } // namespace
