@@ -45,7 +45,7 @@ namespace {
 
 // The interface's functions and their parameters after the session number:
 // 's' a text, 'i' a number.
-const std::map<std::string, std::string>& interface()
+const std::map<std::string, std::string>& funcoesDaInterface()
 {
     static const std::map<std::string, std::string> funcoes{
         {"AtivarSAT", "issi"},
@@ -249,7 +249,7 @@ int main(int argc, char* argv[])
     }
     std::map<std::string, void*> encontradas;
     std::string pronto = "PRONTO";
-    for (const auto& [nome, tipos] : interface()) {
+    for (const auto& [nome, tipos] : funcoesDaInterface()) {
         if (void* funcao = procura(biblioteca, nome.c_str()))
             encontradas[nome] = funcao;
         else
@@ -262,10 +262,10 @@ int main(int argc, char* argv[])
         if (!linha.empty() && linha.back() == '\r')
             linha.pop_back();
         const std::vector<std::string> pedido = campos(linha);
-        const auto tipos = interface().find(pedido[0]);
+        const auto tipos = funcoesDaInterface().find(pedido[0]);
         const auto funcao = encontradas.find(pedido[0]);
         std::vector<Argumento> lista;
-        if (tipos == interface().end() || funcao == encontradas.end()) {
+        if (tipos == funcoesDaInterface().end() || funcao == encontradas.end()) {
             responde("RECUSADO\tfunção desconhecida ou ausente: " + pedido[0]);
             continue;
         }

@@ -1,4 +1,5 @@
 #include "app/ChamadorSat.h"
+#include "app/LeitorPe.h"
 
 #include "support/QStringPrinter.h"
 
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -133,6 +136,25 @@ TEST(ChamadorSatTest, WhatTheLoaderRefusesIsSaidPlainly)
                   .problema,
               QStringLiteral("A chamada de AssociarAssinatura foi recusada: função desconhecida ou ausente: "
                              "AssociarAssinatura"));
+}
+
+// The helper builds for Windows from the same source, for both
+// architectures, and loads the maker's DLL through the system's loader.
+TEST(ChamadorSatTest, TheHelperBuildsForWindowsAndUsesItsLoader)
+{
+    for (const auto& [nome, maquina] : {std::pair{"chamador-sat32.exe", leitor_pe::kMaquinaX86},
+                                        std::pair{"chamador-sat64.exe", leitor_pe::kMaquinaX64}}) {
+        QFile file(fixture(nome));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << nome;
+        const QByteArray bytes = file.readAll();
+        const leitor_pe::Imagem imagem = leitor_pe::le(bytes);
+        EXPECT_EQ(imagem.situacao, leitor_pe::Situacao::Lida) << nome;
+        EXPECT_EQ(imagem.maquina, maquina) << nome;
+        EXPECT_FALSE(imagem.biblioteca) << nome;
+        EXPECT_TRUE(imagem.importacoes.contains(QStringLiteral("KERNEL32.dll"), Qt::CaseInsensitive)) << nome;
+        for (const char* funcao : {"LoadLibraryExA", "GetProcAddress"})
+            EXPECT_TRUE(bytes.contains(funcao)) << nome << " " << funcao;
+    }
 }
 
 } // namespace
