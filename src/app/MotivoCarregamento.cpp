@@ -14,10 +14,11 @@ namespace {
 QString frase(const QString& biblioteca, const QString& texto)
 {
     const QString nome = QDir::toNativeSeparators(biblioteca);
+    // Whatever the loader calls it.
+    if (!QFileInfo::exists(biblioteca))
+        return QStringLiteral("O arquivo %1 não existe.").arg(nome);
     static const QRegularExpression semArquivo(QStringLiteral("^(.*): cannot open shared object file: No such file"));
     if (const QRegularExpressionMatch m = semArquivo.match(texto); m.hasMatch()) {
-        if (QFileInfo(m.captured(1)) == QFileInfo(biblioteca) || !QFileInfo::exists(biblioteca))
-            return QStringLiteral("O arquivo %1 não existe.").arg(nome);
         return QStringLiteral("Falta a biblioteca %1, de que %2 depende: instale-a, ou coloque-a numa pasta de "
                               "bibliotecas do sistema.")
             .arg(m.captured(1), nome);

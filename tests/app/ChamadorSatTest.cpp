@@ -1,10 +1,12 @@
 #include "app/ChamadorSat.h"
 #include "app/LeitorPe.h"
+#include "app/MotivoCarregamento.h"
 
 #include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,39 @@ TEST(ChamadorSatTest, TheHelperBuildsForWindowsAndUsesItsLoader)
         for (const char* funcao : {"LoadLibraryExA", "GetProcAddress"})
             EXPECT_TRUE(bytes.contains(funcao)) << nome << " " << funcao;
     }
+}
+
+// The Windows helper under Wine: the maker's DLL is loaded by the system's
+// LoadLibrary and called through the same requests; what the loader refuses
+// comes back as its own error, told plainly.
+TEST(ChamadorSatTest, UnderWineTheWindowsHelperLoadsTheLibraryThroughTheSystemsLoader)
+{
+    const auto roda = [](const char* biblioteca, const QByteArray& pedidos) {
+        QProcess wine;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("WINEPREFIX"), QStringLiteral(WINE_PREFIX));
+        ambiente.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        wine.setProcessEnvironment(ambiente);
+        wine.start(QStringLiteral(WINE64), {fixture("chamador-sat64.exe"), fixture(biblioteca)});
+        EXPECT_TRUE(wine.waitForStarted());
+        wine.write(pedidos);
+        wine.closeWriteChannel();
+        // The first run creates the prefix.
+        EXPECT_TRUE(wine.waitForFinished(180000));
+        return QString::fromUtf8(wine.readAllStandardOutput()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'),
+                                                                                               Qt::SkipEmptyParts);
+    };
+    EXPECT_EQ(roda("sat64.dll", "ConsultarSAT\t123456\nAssociarAssinatura\t1\t3132\t3334\t3536\n"),
+              (QStringList{QStringLiteral("PRONTO\tConsultarUltimaSessaoFiscal"), QStringLiteral("CHAMANDO\tConsultarSAT"),
+                           QStringLiteral("RESPOSTA\t") + QString::fromLatin1(QByteArray("000000|06000|Resposta").toHex()),
+                           QStringLiteral("CHAMANDO\tAssociarAssinatura"),
+                           QStringLiteral("RESPOSTA\t") + QString::fromLatin1(QByteArray("000000|06000|Resposta").toHex())}));
+
+    const QStringList outra = roda("sat32.dll", {});
+    ASSERT_EQ(outra.size(), 1);
+    EXPECT_TRUE(outra[0].startsWith(QStringLiteral("ERRO\tWindows 193:"))) << outra[0].toStdString();
+    EXPECT_TRUE(motivo_carregamento::explica(fixture("sat32.dll"), outra[0].mid(5))
+                    .startsWith(fixture("sat32.dll") + QStringLiteral(" é uma biblioteca de outra arquitetura (32 bits)")));
 }
 
 } // namespace
