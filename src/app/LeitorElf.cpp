@@ -31,38 +31,41 @@ QString motivoDaLibelf()
     return QString::fromLocal8Bit(elf_errmsg(-1));
 }
 
-void leSimbolos(Elf* elf, Elf_Scn* secao, const GElf_Shdr& cabecalho, Biblioteca& biblioteca)
+// Each entry of a symbol or dynamic section, as libelf reads it.
+template <typename Entrada, typename Le, typename Usa>
+void paraCada(Elf_Scn* secao, const GElf_Shdr& cabecalho, Le le, Usa usa)
 {
     Elf_Data* dados = elf_getdata(secao, nullptr);
     if (!dados || cabecalho.sh_entsize == 0)
         return;
     const size_t quantos = cabecalho.sh_size / cabecalho.sh_entsize;
     for (size_t i = 0; i < quantos; ++i) {
-        GElf_Sym simbolo;
-        if (!gelf_getsym(dados, int(i), &simbolo))
-            continue;
+        Entrada entrada;
+        if (le(dados, int(i), &entrada))
+            usa(entrada);
+    }
+}
+
+void leSimbolos(Elf* elf, Elf_Scn* secao, const GElf_Shdr& cabecalho, Biblioteca& biblioteca)
+{
+    paraCada<GElf_Sym>(secao, cabecalho, gelf_getsym, [&](const GElf_Sym& simbolo) {
         const int tipo = GELF_ST_TYPE(simbolo.st_info);
         const int ligacao = GELF_ST_BIND(simbolo.st_info);
         if (simbolo.st_shndx == SHN_UNDEF || tipo != STT_FUNC || (ligacao != STB_GLOBAL && ligacao != STB_WEAK))
-            continue;
+            return;
         if (const char* nome = elf_strptr(elf, cabecalho.sh_link, simbolo.st_name))
             biblioteca.exportadas << QString::fromLatin1(nome);
-    }
+    });
 }
 
 void leNecessarias(Elf* elf, Elf_Scn* secao, const GElf_Shdr& cabecalho, Biblioteca& biblioteca)
 {
-    Elf_Data* dados = elf_getdata(secao, nullptr);
-    if (!dados || cabecalho.sh_entsize == 0)
-        return;
-    const size_t quantos = cabecalho.sh_size / cabecalho.sh_entsize;
-    for (size_t i = 0; i < quantos; ++i) {
-        GElf_Dyn entrada;
-        if (!gelf_getdyn(dados, int(i), &entrada) || entrada.d_tag != DT_NEEDED)
-            continue;
+    paraCada<GElf_Dyn>(secao, cabecalho, gelf_getdyn, [&](const GElf_Dyn& entrada) {
+        if (entrada.d_tag != DT_NEEDED)
+            return;
         if (const char* nome = elf_strptr(elf, cabecalho.sh_link, entrada.d_un.d_val))
             biblioteca.necessarias << QString::fromLatin1(nome);
-    }
+    });
 }
 
 } // namespace
