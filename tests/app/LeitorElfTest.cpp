@@ -37,7 +37,9 @@ TEST(LeitorElfTest, ReadsWhatALibraryOfThisSystemSaysOfItself)
 
     const auto dependente = leitor_elf::le(fixture("libsat_falso_dependente.so"), problema);
     ASSERT_TRUE(dependente);
-    EXPECT_EQ(dependente->necessarias.first(), QStringLiteral("libsat_falso_companheira.so"));
+    // Among what the build itself adds (the C++ runtime, a sanitizer's).
+    EXPECT_TRUE(dependente->necessarias.contains(QStringLiteral("libsat_falso_companheira.so")))
+        << dependente->necessarias.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(completa->necessarias.contains(QStringLiteral("libsat_falso_companheira.so")));
 }
 
