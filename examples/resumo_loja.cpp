@@ -87,11 +87,9 @@ int main(int argc, char* argv[])
     // user instead of ending abruptly.
     try {
         return resume(saida);
-    } catch (const DbError& e) {
-        saida.flush();
-        erros << "Erro: " << e.message() << "\n";
     } catch (const std::exception& e) {
-        // The library's and this program's own texts are UTF-8.
+        // The library's errors, DbError among them, carry their Portuguese
+        // text in UTF-8.
         saida.flush();
         erros << "Erro: " << QString::fromUtf8(e.what()) << "\n";
     }

@@ -1,6 +1,7 @@
 #include "app/AssociacaoAssinatura.h"
 
 #include "app/Instalacao.h"
+#include "business/TextUtils.h"
 
 namespace associacao_assinatura {
 namespace {
@@ -28,22 +29,13 @@ QString problemaDoCnpj(const QString& rotulo, const QString& cnpj)
 
 QString digitos(const QString& cnpj)
 {
-    QString so;
-    for (const QChar c : cnpj) {
-        if (c >= u'0' && c <= u'9')
-            so += c;
-    }
-    return so;
+    return fTiraMascara(cnpj).trimmed();
 }
 
 bool cnpjValido(const QString& cnpj)
 {
-    for (const QChar c : cnpj) {
-        if (!(c >= u'0' && c <= u'9') && c != u'.' && c != u'/' && c != u'-')
-            return false;
-    }
     const QString d = digitos(cnpj);
-    if (d.size() != 14 || d.count(d.front()) == 14)
+    if (d.size() != 14 || !fNumerico(d) || d.count(d.front()) == 14)
         return false;
     const int primeiro = digitoVerificador(d, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
     const int segundo = digitoVerificador(d, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});

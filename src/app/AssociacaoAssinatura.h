@@ -12,7 +12,7 @@ namespace associacao_assinatura {
 // repeated digit is none.
 bool cnpjValido(const QString& cnpj);
 
-// The CNPJ's 14 digits, without punctuation.
+// The CNPJ without its mask (dots, slash, dash) and surrounding blanks.
 QString digitos(const QString& cnpj);
 
 // Why the association cannot be asked, one sentence each; empty when it can.

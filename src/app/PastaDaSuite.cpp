@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <stdexcept>
-
 namespace pasta_da_suite {
 namespace {
 
@@ -54,17 +52,21 @@ QString problema(const QString& pasta, const QString& origem)
 void lembra(const QString& pasta, const QProcessEnvironment& ambiente)
 {
     const QString arquivo = suite_folder::userSettingsFile(ambiente);
-    try {
-        if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
-            throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1.")
-                                         .arg(QFileInfo(arquivo).absolutePath())
-                                         .toStdString());
-        ini_file::write(arquivo, suite_folder::kSection, suite_folder::kKey, pasta);
-    } catch (const std::exception& e) {
+    const QString pastaDoArquivo = QFileInfo(arquivo).absolutePath();
+    QString motivo;
+    if (!QDir().mkpath(pastaDoArquivo)) {
+        motivo = QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(pastaDoArquivo));
+    } else {
+        try {
+            ini_file::write(arquivo, suite_folder::kSection, suite_folder::kKey, pasta);
+        } catch (const std::exception& e) {
+            motivo = ui::errorMessage(e);
+        }
+    }
+    if (!motivo.isEmpty())
         ui::MessageBoxes().warning(QStringLiteral("A pasta da suíte %1 será usada agora, mas não pôde ser lembrada "
                                                   "para a próxima vez: %2")
-                                       .arg(QDir::toNativeSeparators(pasta), ui::errorMessage(e)));
-    }
+                                       .arg(QDir::toNativeSeparators(pasta), motivo));
 }
 
 // The user picks the folder until one can be used; false when the chooser

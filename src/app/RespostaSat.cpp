@@ -1,5 +1,6 @@
 #include "app/RespostaSat.h"
 
+#include "business/TextUtils.h"
 #include "data/Win1252.h"
 
 #include <QRegularExpression>
@@ -87,13 +88,7 @@ bool deSucesso(const Forma& forma, const QString& codigo)
 
 bool algarismos(const QString& texto, qsizetype minimo, qsizetype maximo)
 {
-    if (texto.size() < minimo || texto.size() > maximo)
-        return false;
-    for (const QChar c : texto) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    return texto.size() >= minimo && texto.size() <= maximo && fNumerico(texto);
 }
 
 bool contem(std::initializer_list<int> lista, qsizetype valor)

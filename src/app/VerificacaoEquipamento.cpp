@@ -1,6 +1,7 @@
 #include "app/VerificacaoEquipamento.h"
 
 #include "app/AssociacaoAssinatura.h"
+#include "app/BibliotecaSat.h"
 #include "app/ChamadorSat.h"
 #include "app/CodigosSat.h"
 #include "app/LeitorElf.h"
@@ -19,23 +20,6 @@ namespace {
 
 using resposta_sat::Funcao;
 using resposta_sat::Resposta;
-
-// Functions the checks and a cash program need; the last session's replay of
-// newer devices is not among them.
-const QStringList& funcoesExigidas()
-{
-    static const QStringList funcoes{
-        QStringLiteral("AtivarSAT"),          QStringLiteral("ComunicarCertificadoICPBRASIL"),
-        QStringLiteral("EnviarDadosVenda"),   QStringLiteral("CancelarUltimaVenda"),
-        QStringLiteral("ConsultarSAT"),       QStringLiteral("TesteFimAFim"),
-        QStringLiteral("ConsultarStatusOperacional"), QStringLiteral("ConsultarNumeroSessao"),
-        QStringLiteral("ConfigurarInterfaceDeRede"),  QStringLiteral("AssociarAssinatura"),
-        QStringLiteral("AtualizarSoftwareSAT"),       QStringLiteral("ExtrairLogs"),
-        QStringLiteral("BloquearSAT"),        QStringLiteral("DesbloquearSAT"),
-        QStringLiteral("TrocarCodigoDeAtivacao"),
-    };
-    return funcoes;
-}
 
 class Dialogo
 {
@@ -163,7 +147,8 @@ private:
         if (const QString motivo = m_chamador.abre(); !motivo.isEmpty())
             return falha(Situacao::BibliotecaRecusada, motivo);
         QStringList faltam;
-        for (const QString& funcao : funcoesExigidas()) {
+        // The last session's replay of newer devices is not required.
+        for (const QString& funcao : biblioteca_sat::funcoesSat()) {
             if (m_chamador.ausentes().contains(funcao))
                 faltam << funcao;
         }
@@ -199,10 +184,8 @@ private:
             chamaAnotando(QStringLiteral("ConsultarNumeroSessao"), sessao, {m_dados.chaveAtivacao, enviada},
                           {RegistroSat::secreto(m_dados.chaveAtivacao), QString::number(enviada)});
         const Resposta replay = r.retornou ? resposta_sat::le(Funcao::ConsultarNumeroSessao, r.resposta) : Resposta{};
-        if (r.retornou && replay.problema.isEmpty() && replay.sessao == enviada) {
-            Resposta lida = resposta_sat::le(funcao, r.resposta);
-            return lida;
-        }
+        if (r.retornou && replay.problema.isEmpty() && replay.sessao == enviada)
+            return resposta_sat::le(funcao, r.resposta);
         falha(Situacao::SemResposta,
               QStringLiteral("O %1 respondeu a %2 com a sessão %3, e não com a %4 enviada, e a consulta pela sessão "
                              "não trouxe a resposta certa; nada foi repetido. Tente de novo.")
