@@ -1,11 +1,14 @@
 #include "app/BibliotecaSat.h"
 
 #include "app/ArquivoNaPasta.h"
+#include "app/LeitorElf.h"
 #include "app/LeitorPe.h"
 #include "ui/FileFailureText.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace biblioteca_sat {
 
@@ -71,7 +74,49 @@ QStringList funcoesFaltando(const QStringList& exportacoes)
     return faltando;
 }
 
+QStringList semFuncoes(const QStringList& exportacoes)
+{
+    const QStringList faltando = funcoesFaltando(exportacoes);
+    // Some other library entirely: one line says more than fifteen.
+    if (faltando.size() == funcoesSat().size())
+        return {QStringLiteral("A biblioteca não tem nenhuma das funções do SAT")};
+    QStringList linhas;
+    for (const QString& funcao : faltando)
+        linhas << QStringLiteral("Falta a função %1").arg(funcao);
+    return linhas;
+}
+
+// A library of this system is loaded by the device helper, a program of this
+// machine, whatever the cash program is: its own class and machine decide.
+// Its dependencies are the loader's to find, and the loader is asked next.
+Verificacao verificaElf(const QString& caminho)
+{
+    Verificacao resultado;
+    QString problema;
+    const std::optional<leitor_elf::Biblioteca> elf = leitor_elf::le(caminho, problema);
+    if (!elf) {
+        resultado.problemas << QStringLiteral("O arquivo está danificado ou incompleto");
+        return resultado;
+    }
+    if (!elf->compartilhada) {
+        resultado.problemas << QStringLiteral("O arquivo é um programa, não uma biblioteca");
+        return resultado;
+    }
+    if (const QString arquitetura = arquiteturaElf(*elf); !arquitetura.isEmpty())
+        resultado.problemas << arquitetura;
+    resultado.problemas << semFuncoes(elf->exportadas);
+    return resultado;
+}
+
 } // namespace
+
+QString arquiteturaElf(const leitor_elf::Biblioteca& biblioteca)
+{
+    if (biblioteca.bits == leitor_elf::bitsDestePrograma() && biblioteca.maquina == leitor_elf::maquinaDestePrograma())
+        return {};
+    return QStringLiteral("A biblioteca é para %1, e este computador usa %2: peça ao fabricante a versão para %2")
+        .arg(leitor_elf::nomeDaMaquina(biblioteca.maquina), leitor_elf::nomeDaMaquina(leitor_elf::maquinaDestePrograma()));
+}
 
 const QStringList& funcoesSat()
 {
@@ -142,6 +187,8 @@ Verificacao verifica(const QString& caminho, int bitsCaixa, const QString& pasta
         return resultado;
     }
 
+    if (leitor_elf::ehElf(bytes))
+        return verificaElf(caminho);
     const leitor_pe::Imagem imagem = leitor_pe::le(bytes);
     switch (imagem.situacao) {
     case leitor_pe::Situacao::NaoEImagem:
@@ -160,14 +207,7 @@ Verificacao verifica(const QString& caminho, int bitsCaixa, const QString& pasta
 
     if (const QString problema = arquitetura(imagem, bitsCaixa); !problema.isEmpty())
         resultado.problemas << problema;
-    const QStringList faltando = funcoesFaltando(imagem.exportacoes);
-    if (faltando.size() == funcoesSat().size()) {
-        // Some other library entirely: one line says more than fifteen.
-        resultado.problemas << QStringLiteral("A biblioteca não tem nenhuma das funções do SAT");
-    } else {
-        for (const QString& funcao : faltando)
-            resultado.problemas << QStringLiteral("Falta a função %1").arg(funcao);
-    }
+    resultado.problemas << semFuncoes(imagem.exportacoes);
     const QString pasta = pastaDasImportacoes.isEmpty() ? QFileInfo(caminho).absolutePath() : pastaDasImportacoes;
     QStringList ausentes;
     for (const QString& importada : imagem.importacoes) {

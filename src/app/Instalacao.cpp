@@ -4,6 +4,7 @@
 #include "app/ConfigCaixa.h"
 #include "app/DmInstalacao.h"
 #include "app/DmRestAtivacao.h"
+#include "app/LeitorElf.h"
 #include "business/GravaRegistros.h"
 #include "business/Relogio.h"
 #include "connection/AppSettings.h"
@@ -426,7 +427,16 @@ QString TInstalacao::CaminhoDllSat()
 
 biblioteca_sat::Verificacao TInstalacao::VerificaDllSat(const QString& vCam)
 {
-    return biblioteca_sat::verifica(vCam, app_settings::cashProgramBits(), QFileInfo(CaminhoDllSat()).absolutePath());
+    biblioteca_sat::Verificacao verificacao =
+        biblioteca_sat::verifica(vCam, app_settings::cashProgramBits(), QFileInfo(CaminhoDllSat()).absolutePath());
+    // What the file says of itself passed; whether it finds what it needs is
+    // the loader's to say, in the helper's process.
+    QFile arquivo(vCam);
+    if (verificacao.aprovada() && arquivo.open(QIODevice::ReadOnly) && leitor_elf::ehElf(arquivo.read(4))) {
+        if (const QString motivo = equipamento_sat::carregamento(vCam); !motivo.isEmpty())
+            verificacao.problemas << motivo;
+    }
+    return verificacao;
 }
 
 bool TInstalacao::EscreveDll(const QString& vCam)
@@ -476,6 +486,8 @@ bool TInstalacao::EscreveDll(const QString& vCam)
             MotivoFalha = ui::fileFailureText(gravar, vLoc, target);
             return false;
         }
+        // The device is now spoken to through another library.
+        VereditoEquipamento.reset();
         return true;
     } catch (const std::exception& error) {
         MotivoFalha = ui::errorMessage(error);

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/BibliotecaSat.h"
+#include "app/EquipamentoSat.h"
 #include "business/EmissaoCfeUf.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // A value the issuer, SAT and printer pages require, in the order they check them.
 enum class CampoObrigatorio {
@@ -121,9 +124,13 @@ public:
     bool EscreveDll(const QString& vCam);
     // Where EscreveDll installs the library: the file the cash program loads.
     static QString CaminhoDllSat();
-    // The check of a library as it would be once installed: for the cash
-    // program's architecture, its imports looked for beside dllsat.dll.
+    // The check of a library as it would be once installed: a Windows one for
+    // the cash program's architecture, its imports looked for beside
+    // dllsat.dll; one of this system as this machine's loader finds it.
     static biblioteca_sat::Verificacao VerificaDllSat(const QString& vCam);
+    // The device's last checks, with the data they were made with; none
+    // before the first, or after another library was installed.
+    std::optional<equipamento_sat::Veredito> VereditoEquipamento;
 
 private:
     void AbreConfigFiscal();

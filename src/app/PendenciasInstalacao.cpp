@@ -19,6 +19,10 @@ QStringList lista(const TInstalacao& instalacao)
         if (!verificacao.aprovada())
             faltam << QStringLiteral("A biblioteca %1 instalada (%2) não passa na verificação: %3")
                           .arg(dispositivo, dll, verificacao.problemas.join(QLatin1Char(' ')));
+        else if (const QString equipamento = equipamento_sat::pendencia(
+                     instalacao, instalacao.VereditoEquipamento ? &*instalacao.VereditoEquipamento : nullptr);
+                 !equipamento.isEmpty())
+            faltam << equipamento;
     }
     for (const TInstalacao::VerificacaoProduto& v : instalacao.VerificacoesProdutos()) {
         if (v.quantos > 0)
@@ -39,8 +43,8 @@ QString assinatura(const TInstalacao& instalacao)
 
 QString textoTudoVerificado(const TInstalacao& instalacao)
 {
-    return QStringLiteral("Tudo verificado: a biblioteca %1, a assinatura AC e os cadastros de produtos estão em "
-                          "ordem.")
+    return QStringLiteral("Tudo verificado: a biblioteca %1, o equipamento, a assinatura AC e os cadastros de "
+                          "produtos estão em ordem.")
         .arg(instalacao.NomeDispositivo());
 }
 

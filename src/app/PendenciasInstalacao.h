@@ -6,7 +6,8 @@ class TInstalacao;
 
 // What still keeps the workstation from issuing a coupon once the installation
 // is saved: no SAT (or MF-e) library in the program's folder or one that fails its
-// check, products still incomplete (one line per product check, as last
+// check, a device not checked with the data given or that failed its checks,
+// products still incomplete (one line per product check, as last
 // counted), no AC signature or one the device cannot take. Finishing is still
 // allowed; these lines only say what is left, so that "done" is never claimed
 // for a register that is not.

@@ -131,13 +131,11 @@ private:
     {
         QString problema;
         const std::optional<leitor_elf::Biblioteca> elf = leitor_elf::le(m_chamador.biblioteca(), problema);
-        if (!elf || (elf->bits == leitor_elf::bitsDestePrograma() && elf->maquina == leitor_elf::maquinaDestePrograma()))
+        const QString arquitetura = elf ? biblioteca_sat::arquiteturaElf(*elf) : QString();
+        if (arquitetura.isEmpty())
             return true;
         return falha(Situacao::BibliotecaRecusada,
-                     QStringLiteral("%1 é uma biblioteca para %2, e este computador usa %3: peça ao fabricante a "
-                                    "versão para %3.")
-                         .arg(QDir::toNativeSeparators(m_chamador.biblioteca()), leitor_elf::nomeDaMaquina(elf->maquina),
-                              leitor_elf::nomeDaMaquina(leitor_elf::maquinaDestePrograma())));
+                     QStringLiteral("%1: %2.").arg(QDir::toNativeSeparators(m_chamador.biblioteca()), arquitetura));
     }
 
     bool carrega()

@@ -27,6 +27,7 @@ enum class Situacao {
     Recusou,             // any other answer than success
     DadosInvalidos,      // what would be sent is refused before it is sent
     NaoPermitido,        // the issuer's state does not let the device issue: only the read-only checks ran
+    SessoesNaoGravadas,  // the session numbers could not be kept, so nothing more was sent
 };
 
 struct Resultado

@@ -92,6 +92,13 @@ QString softwareHouseCnpj()
     return value(QStringLiteral("SoftwareHouse"), QStringLiteral("CNPJ"), QString());
 }
 
+int satCallLimitSeconds()
+{
+    bool ok = false;
+    const int seconds = value(QStringLiteral("SAT"), QStringLiteral("LimiteSegundos"), QStringLiteral("30")).toInt(&ok);
+    return ok && seconds > 0 ? seconds : 30;
+}
+
 int requestTimeoutSeconds()
 {
     bool ok = false;

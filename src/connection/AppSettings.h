@@ -42,6 +42,11 @@ QString developmentKitSignature();
 QString softwareHouseCnpj();
 // [Rede] TimeoutSeconds: how long a web request may wait for its answer.
 int requestTimeoutSeconds();
+
+// How long one call to the SAT device may take before its helper is ended:
+// [SAT] LimiteSegundos, 30 unless it reads a positive whole number.
+int satCallLimitSeconds();
+
 // [Suporte] Usuario, Senha: the support account accepted wherever an
 // authorized user is asked for, without consulting the user table.
 QString supportUser();

@@ -5,6 +5,8 @@
 #include "app/PendenciasInstalacao.h"
 #include "app/ListaImpressao.h"
 #include "app/ui/DropDownField.h"
+#include "app/ui/PageParts.h"
+#include "app/ui/PainelEquipamento.h"
 #include "app/ui/QtPrinterSource.h"
 #include "connection/ConectaBD.h"
 #include "data/DataModule.h"
@@ -47,16 +49,6 @@
 TfrPrincipal* frPrincipal = nullptr;
 
 namespace {
-
-// Red and green light enough to read on the navy panel (contrast above 4.5:1).
-const QColor kRed(255, 112, 104);
-const QColor kGreen(60, 200, 90);
-
-void paint(QLabel* label, const QString& text, const QColor& colour)
-{
-    label->setText(text);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-}
 
 // Hides an alert once its value is there; only a page check shows one.
 void hideWhenFilled(QLabel* alert, const QString& value)
@@ -170,6 +162,7 @@ TfrPrincipal::TfrPrincipal(std::unique_ptr<PrinterSource> printers, QWidget* par
             [this] { ui::runUserAction([this] { localizaPasta(); }); });
     connect(m_pages.btnAdicionarDll, &QAbstractButton::clicked, this,
             [this] { ui::runUserAction([this] { adicionaDll(); }); });
+    m_equipamento = std::make_unique<PainelEquipamento>(m_pages, *oInstalacao);
     connect(m_pages.btnCorrecaoProdutos, &QAbstractButton::clicked, this,
             [this] { ui::runUserAction([this] { abreCorrecaoProdutos(); }); });
     connect(m_pages.btnMinimizar, &QAbstractButton::clicked, this, &QWidget::showMinimized);
@@ -241,6 +234,7 @@ void TfrPrincipal::descreveControles()
     descreve(m_pages.edtModImpressora, {m_pages.alrtModImpressora});
     descreve(m_pages.edtCaminhoImpressora, {m_pages.alrtCamImpressora});
     descreve(m_pages.btnAdicionarDll, {m_pages.lblVerificacaoDll});
+    descreve(m_pages.btnVerificarEquipamento, {m_pages.lblVerificacaoEquipamento});
 }
 
 void TfrPrincipal::limpaAssinatura()
@@ -528,7 +522,7 @@ ValoresInstalacao TfrPrincipal::valoresDaTela() const
 bool TfrPrincipal::SetMensagemCorrecao(int vCount, QLabel* vLbl, const QString& vNome)
 {
     const bool falta = vCount >= 1;
-    paint(vLbl, TInstalacao::TextoContagem(vCount, vNome), falta ? kRed : kGreen);
+    page_parts::paintVerdict(vLbl, TInstalacao::TextoContagem(vCount, vNome), !falta);
     return falta;
 }
 
@@ -544,18 +538,18 @@ void TfrPrincipal::AjustaTelaCorrecaoProduto()
         falhou |= SetMensagemCorrecao(linhas[i].quantos, rotulos[i], linhas[i].falta);
     m_pages.btnCorrecaoProdutos->setVisible(falhou);
     if (falhou) {
-        paint(m_pages.lblCorrigeMensagem,
+        page_parts::paintVerdict(m_pages.lblCorrigeMensagem,
               QStringLiteral("Existem informações inconsistentes no cadastro de produto que podem impedir o "
                              "funcionamento da rotina de emissão de cupons %1. Verifique com o responsável pelo "
                              "cadastro de produtos. Clique no botão [Correção de produtos] para fazer ajustes no "
                              "cadastro.")
                   .arg(oInstalacao->NomeDispositivo()),
-              kRed);
+              false);
     } else {
-        paint(m_pages.lblCorrigeMensagem,
+        page_parts::paintVerdict(m_pages.lblCorrigeMensagem,
               QStringLiteral("Não foram encontradas inconsistências no cadastro de produto. Prossiga com a "
                              "configuração normalmente."),
-              kGreen);
+              true);
     }
 }
 
@@ -589,13 +583,13 @@ void TfrPrincipal::mostraPendencias()
 {
     oInstalacao->CalculaCadastrosIncompletos();
     const QStringList faltam = pendencias_instalacao::lista(*oInstalacao);
-    paint(m_pages.lblPendencias,
+    page_parts::paintVerdict(m_pages.lblPendencias,
           faltam.isEmpty() ? pendencias_instalacao::textoTudoVerificado(*oInstalacao) : faltam.join(QLatin1Char('\n')),
-          faltam.isEmpty() ? kGreen : kRed);
+          faltam.isEmpty());
     const emissao_cfe::Veredito veredito = oInstalacao->VereditoEmissao();
-    paint(m_pages.lblVeredito,
+    page_parts::paintVerdict(m_pages.lblVeredito,
           veredito.orientacao.isEmpty() ? veredito.linha : veredito.linha + QLatin1Char('\n') + veredito.orientacao,
-          veredito.permite() ? kGreen : kRed);
+          veredito.permite());
     ui::announce(m_pages.lblPendencias);
     ui::announce(m_pages.lblVeredito);
     // "Complete" under a missing piece, or where the law no longer lets the
@@ -668,7 +662,10 @@ void TfrPrincipal::localizaPasta()
 
 void TfrPrincipal::adicionaDll()
 {
-    QString filtro = QStringLiteral("Biblioteca do Windows (DLL)|*.dll");
+    // A library of this system, for the device's checks here, or a Windows
+    // one for a cash program under Wine.
+    QString filtro = QStringLiteral("Biblioteca do fabricante (*.so, *.dll)|*.so;*.so.*;*.dll|"
+                                    "Biblioteca do Windows (DLL)|*.dll");
     // The MF-e driver's library goes by its own names, on Windows and on Linux.
     if (emissao_cfe::dispositivoNosTextos(oInstalacao->UF) == emissao_cfe::Dispositivo::MFe)
         filtro.prepend(QStringLiteral("Biblioteca do MF-e (MFE.dll, libmfe.so)|MFE.dll;libmfe.so|"));
@@ -701,6 +698,8 @@ void TfrPrincipal::adicionaDll()
         ui::MessageBoxes().information(QStringLiteral("Instalação de DLL com sucesso"));
         // The library was the page's last step: Enter goes on, not to the file dialog again.
         m_pages.btnAvancar->setFocus(Qt::OtherFocusReason);
+        // Installed is not yet answering: the read-only checks follow at once.
+        m_equipamento->executa(equipamento_sat::Acao::Verificar);
     } else {
         ui::MessageBoxes().error(QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
                                  oInstalacao->MotivoFalha);
@@ -709,7 +708,7 @@ void TfrPrincipal::adicionaDll()
 
 void TfrPrincipal::MostraVerificacaoDll(const biblioteca_sat::Verificacao& verificacao)
 {
-    paint(m_pages.lblVerificacaoDll, verificacao.linhas().join(QLatin1Char('\n')),
-          verificacao.aprovada() ? kGreen : kRed);
+    page_parts::paintVerdict(m_pages.lblVerificacaoDll, verificacao.linhas().join(QLatin1Char('\n')),
+                             verificacao.aprovada());
     m_pages.lblVerificacaoDll->show();
 }

@@ -15,6 +15,7 @@ class QStringListModel;
 namespace ui {
 class AccessibleDescription;
 }
+class PainelEquipamento;
 class TInstalacao;
 class TfrPrincipal;
 extern TfrPrincipal* frPrincipal;
@@ -53,6 +54,7 @@ public:
     void MostraVerificacaoDll(const biblioteca_sat::Verificacao& verificacao);
 
     const PrincipalPages& pages() const { return m_pages; }
+    PainelEquipamento& equipamento() { return *m_equipamento; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -108,4 +110,7 @@ private:
     // The text of the last failed signature request, never accepted as a signature.
     QString m_lastSignatureFailure;
     ui::AccessibleDescription* m_descricaoEmissor = nullptr;
+    // Last, so that it ends, waiting for checks under way, before the
+    // installation it reports to.
+    std::unique_ptr<PainelEquipamento> m_equipamento;
 };

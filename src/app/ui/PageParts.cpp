@@ -3,6 +3,7 @@
 #include "app/Instalacao.h"
 #include "ui/widgets/AccessibleHeading.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -27,6 +28,14 @@ void orderLayout(QLayout* layout)
 
 } // namespace
 
+
+void paintVerdict(QLabel* label, const QString& text, bool passed)
+{
+    static const QColor red(255, 112, 104);
+    static const QColor green(60, 200, 90);
+    label->setText(text);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg((passed ? green : red).name()));
+}
 
 QLabel* alert(QWidget* parent, const char* name)
 {

@@ -37,4 +37,8 @@ QGridLayout* dataPage(QStackedWidget* stack, const QString& heading, const char*
 // The drop-down list floats over the panel below its field.
 QListView* floatingList(QWidget* panel, const char* name);
 
+// A check's verdict lines: green when it passed, red otherwise, in colours
+// light enough to read on the navy panel (contrast above 4.5:1).
+void paintVerdict(QLabel* label, const QString& text, bool passed);
+
 } // namespace page_parts

@@ -48,6 +48,28 @@ void buildPaginaImpressora(PrincipalPages& p)
     dllRow->addWidget(p.btnAdicionarDll, 0, Qt::AlignTop);
     dllRow->addWidget(p.lblVerificacaoDll, 1, Qt::AlignTop);
     g->addLayout(dllRow, 2, 1, 1, 2);
-    g->setRowStretch(3, 1);
+    // The device, through the installed library: the read-only checks, and
+    // the two that change or exercise it, each only on request.
+    p.btnVerificarEquipamento =
+        named(new ui::GradientButton(QStringLiteral("Verificar equipamento"), panel), "btnVerificarEquipamento");
+    p.btnAssociarAssinatura =
+        named(new ui::GradientButton(QStringLiteral("Associar assinatura"), panel), "btnAssociarAssinatura");
+    p.btnTesteFimAFim = named(new ui::GradientButton(QStringLiteral("Teste fim a fim"), panel), "btnTesteFimAFim");
+    p.lblVerificacaoEquipamento = named(new QLabel(panel), "lblVerificacaoEquipamento");
+    p.lblVerificacaoEquipamento->setWordWrap(true);
+    // The device's own texts are never read as markup.
+    p.lblVerificacaoEquipamento->setTextFormat(Qt::PlainText);
+    p.lblVerificacaoEquipamento->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    p.lblVerificacaoEquipamento->setAccessibleName(QStringLiteral("Verificação do equipamento"));
+    p.lblVerificacaoEquipamento->hide();
+    auto* equipamentoRow = new QHBoxLayout;
+    equipamentoRow->setSpacing(12);
+    equipamentoRow->addWidget(p.btnVerificarEquipamento);
+    equipamentoRow->addWidget(p.btnAssociarAssinatura);
+    equipamentoRow->addWidget(p.btnTesteFimAFim);
+    equipamentoRow->addStretch(1);
+    g->addLayout(equipamentoRow, 3, 1, 1, 2);
+    g->addWidget(p.lblVerificacaoEquipamento, 4, 1, 1, 2);
+    g->setRowStretch(5, 1);
     orderForReading(g);
 }

@@ -55,6 +55,10 @@ struct PrincipalPages
     DropDownField* camImpressora = nullptr;
     ui::GradientButton* btnAdicionarDll = nullptr;
     QLabel* lblVerificacaoDll = nullptr;  // the installed library's check, beside the button
+    ui::GradientButton* btnVerificarEquipamento = nullptr;
+    ui::GradientButton* btnAssociarAssinatura = nullptr;
+    ui::GradientButton* btnTesteFimAFim = nullptr;
+    QLabel* lblVerificacaoEquipamento = nullptr;  // what the device answered, line by line
     QLabel* alrtModImpressora = nullptr;
     QLabel* alrtCamImpressora = nullptr;
     // page 8

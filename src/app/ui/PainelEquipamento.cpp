@@ -1,0 +1,95 @@
+#include "app/ui/PainelEquipamento.h"
+
+#include "app/Instalacao.h"
+#include "app/ui/PageParts.h"
+#include "app/ui/PrincipalPages.h"
+#include "ui/ErrorHandler.h"
+#include "ui/Messages.h"
+#include "ui/widgets/GradientButton.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QThread>
+
+#include <memory>
+
+using equipamento_sat::Acao;
+
+PainelEquipamento::PainelEquipamento(PrincipalPages& pages, TInstalacao& instalacao, QObject* parent)
+    : QObject(parent), m_pages(pages), m_instalacao(instalacao)
+{
+    const std::pair<QAbstractButton*, Acao> comandos[] = {
+        {m_pages.btnVerificarEquipamento, Acao::Verificar},
+        {m_pages.btnAssociarAssinatura, Acao::Associar},
+        {m_pages.btnTesteFimAFim, Acao::TesteFimAFim},
+    };
+    for (const auto& [botao, acao] : comandos) {
+        connect(botao, &QAbstractButton::clicked, this,
+                [this, acao = acao] { ui::runUserAction([this, acao] { executa(acao); }); });
+    }
+}
+
+PainelEquipamento::~PainelEquipamento()
+{
+    if (m_conversa)
+        m_conversa->wait();
+}
+
+void PainelEquipamento::executa(Acao acao)
+{
+    if (m_conversa)
+        return;
+    const QString dispositivo = m_instalacao.NomeDispositivo();
+    const QString biblioteca = TInstalacao::CaminhoDllSat();
+    if (!QFileInfo(biblioteca).isFile()) {
+        page_parts::paintVerdict(m_pages.lblVerificacaoEquipamento,
+                                 QStringLiteral("Instale a biblioteca do %1 (%2) antes de verificar o equipamento.")
+                                     .arg(dispositivo, QDir::toNativeSeparators(biblioteca)),
+                                 false);
+        m_pages.lblVerificacaoEquipamento->show();
+        return;
+    }
+    // Both change or exercise the device: asked first, never on a slip.
+    if (acao == Acao::Associar &&
+        !ui::MessageBoxes().question(QStringLiteral("Associar a assinatura AC do emissor ao %1?").arg(dispositivo)))
+        return;
+    if (acao == Acao::TesteFimAFim &&
+        !ui::MessageBoxes().question(
+            QStringLiteral("Enviar um cupom de teste ao %1? Ele vai à SEFAZ e não vale como venda.").arg(dispositivo)))
+        return;
+    const auto pedido = std::make_shared<const equipamento_sat::Pedido>(
+        equipamento_sat::pedido(acao, m_instalacao, biblioteca));
+    auto resultado = std::make_shared<verificacao_equipamento::Resultado>();
+    m_conversa = QThread::create([pedido, resultado] { *resultado = equipamento_sat::executa(*pedido); });
+    connect(m_conversa, &QThread::finished, this, [this, pedido, resultado] {
+        m_conversa->deleteLater();
+        m_conversa = nullptr;
+        mostra(*resultado, *pedido);
+        habilita(true);
+        emit concluido();
+    });
+    page_parts::paintVerdict(m_pages.lblVerificacaoEquipamento,
+                             QStringLiteral("Conversando com o %1...").arg(dispositivo), true);
+    m_pages.lblVerificacaoEquipamento->show();
+    habilita(false);
+    m_conversa->start();
+}
+
+void PainelEquipamento::mostra(const verificacao_equipamento::Resultado& resultado,
+                               const equipamento_sat::Pedido& pedido)
+{
+    m_instalacao.VereditoEquipamento =
+        equipamento_sat::Veredito{resultado, pedido.dados.chaveAtivacao, pedido.dados.cnpjEmissor};
+    page_parts::paintVerdict(m_pages.lblVerificacaoEquipamento, resultado.linhas.join(QLatin1Char('\n')),
+                             resultado.pronto());
+    m_pages.lblVerificacaoEquipamento->show();
+}
+
+void PainelEquipamento::habilita(bool habilitado)
+{
+    for (QWidget* botao : {static_cast<QWidget*>(m_pages.btnVerificarEquipamento),
+                           static_cast<QWidget*>(m_pages.btnAssociarAssinatura),
+                           static_cast<QWidget*>(m_pages.btnTesteFimAFim)})
+        botao->setEnabled(habilitado);
+}
