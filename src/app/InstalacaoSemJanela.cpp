@@ -2,6 +2,7 @@
 
 #include "app/ArquivoGravavel.h"
 #include "app/BibliotecaSat.h"
+#include "app/EquipamentoSat.h"
 #include "app/ConfigCaixa.h"
 #include "app/DmInstalacao.h"
 #include "app/DmRestAtivacao.h"
@@ -29,6 +30,8 @@
 
 namespace instalacao_sem_janela {
 namespace {
+
+using equipamento_sat::Acao;
 
 const QString kRespostas = QStringLiteral("--respostas");
 const QString kVerificar = QStringLiteral("--verificar");
@@ -114,10 +117,12 @@ QStringList problemasDoEmissor(const Respostas& r)
 
 // The answers that need no database: the issuer's key, the library, the fill
 // values' form (with the correction window's own texts).
-QStringList problemasDasRespostas(const Respostas& r)
+QStringList problemasDasRespostas(const Respostas& r, bool verificar)
 {
     QStringList problemas = r.problemas + problemasDoEmissor(r);
-    if (r.biblioteca.isEmpty())
+    // A check speaks to the device through the installed library when the
+    // file names none.
+    if (r.biblioteca.isEmpty() && !(verificar && QFileInfo(TInstalacao::CaminhoDllSat()).isFile()))
         problemas << obrigatorio(QStringLiteral("Biblioteca SAT ([SAT] BIBLIOTECA)"));
     // Refused, not cleaned: what the file says is stored as it stands or not at all.
     if (const int controles = TInstalacao::ControlesNaAssinatura(r.assinaturaAC); controles > 0)
@@ -175,13 +180,20 @@ public:
             valida();
             // Where the law does not let the device issue coupons today, a
             // deployment must not read the run as a register ready to sell.
-            const Saida saida = m_instalacao.VereditoEmissao().permite() ? Concluida : EmissaoNaoPermitida;
+            const Saida estado = m_instalacao.VereditoEmissao().permite() ? Concluida : EmissaoNaoPermitida;
             if (m_verificar) {
+                // Read-only: what the file asks of the device waits for the installation.
+                const Saida equipamento = conversaComEquipamento({Acao::Verificar});
+                if (m_respostas.associaAssinatura || m_respostas.testeFimAFim)
+                    m_equipamento << QStringLiteral("A associação da assinatura e o teste fim a fim pedidos no arquivo "
+                                                    "ficam para a instalação: a verificação não muda o equipamento.");
                 resumo(QStringLiteral("Verificação concluída: as respostas e o banco de dados estão em ordem. "
                                       "Nada foi gravado."));
-                return saida;
+                return equipamento != Concluida ? equipamento : estado;
             }
             grava();
+            const Saida equipamento = conversaComEquipamento(acoesPedidas());
+            const Saida saida = equipamento != Concluida ? equipamento : estado;
             resumo(saida == Concluida ? QStringLiteral("Instalação concluída.")
                                       : QStringLiteral("Instalação gravada, mas o caixa ainda não está pronto."));
             return saida;
@@ -209,7 +221,7 @@ private:
             interrompe(ArgumentosInvalidos, ui::errorMessage(e));
         }
         aponta(ArgumentosInvalidos, m_respostas.linhasRecusadas);
-        aponta(RespostaInvalida, problemasDasRespostas(m_respostas));
+        aponta(RespostaInvalida, problemasDasRespostas(m_respostas, m_verificar));
         if (fConectaBD())
             validaEmissor();
         else
@@ -342,6 +354,83 @@ private:
         aponta(FalhaAssinatura,
                QStringLiteral("O serviço de assinatura AC não devolveu uma assinatura: %1").arg(assinatura));
         return {};
+    }
+
+    // The association and the end-to-end test each run the read-only checks
+    // first, so those run on their own only when neither is asked for.
+    QList<Acao> acoesPedidas() const
+    {
+        QList<Acao> acoes{m_respostas.associaAssinatura ? Acao::Associar : Acao::Verificar};
+        if (m_respostas.testeFimAFim)
+            acoes << Acao::TesteFimAFim;
+        return acoes;
+    }
+
+    QString bibliotecaUsada() const
+    {
+        return m_verificar && m_respostas.biblioteca.isEmpty() ? TInstalacao::CaminhoDllSat() : m_respostas.biblioteca;
+    }
+
+    // The device's checks in order, each request only after the one before
+    // passed; their lines join the summary and their verdict the list of what
+    // is missing. A Windows library is told plainly and fails nothing: this
+    // system cannot load it, whatever the device would say.
+    Saida conversaComEquipamento(const QList<Acao>& acoes)
+    {
+        const QString biblioteca = m_verificar ? bibliotecaUsada() : TInstalacao::CaminhoDllSat();
+        for (const Acao acao : acoes) {
+            const equipamento_sat::Pedido pedido = equipamento_sat::pedido(acao, m_instalacao, biblioteca);
+            const verificacao_equipamento::Resultado resultado = equipamento_sat::executa(pedido);
+            m_instalacao.VereditoEquipamento =
+                equipamento_sat::Veredito{resultado, pedido.dados.chaveAtivacao, pedido.dados.cnpjEmissor};
+            m_equipamento << tituloDa(acao) << resultado.linhas;
+            if (!resultado.pronto()) {
+                const Saida saida = saidaDo(resultado.situacao);
+                if (saida != Concluida)
+                    erro(resultado.linhas.value(resultado.linhas.size() - 1));
+                return saida;
+            }
+        }
+        return Concluida;
+    }
+
+    static QString tituloDa(Acao acao)
+    {
+        switch (acao) {
+        case Acao::Verificar:
+            return QStringLiteral("Verificação do equipamento:");
+        case Acao::Associar:
+            return QStringLiteral("Associação da assinatura AC:");
+        case Acao::TesteFimAFim:
+            return QStringLiteral("Teste fim a fim:");
+        }
+        return {};
+    }
+
+    static Saida saidaDo(verificacao_equipamento::Situacao situacao)
+    {
+        using verificacao_equipamento::Situacao;
+        switch (situacao) {
+        case Situacao::Pronto:
+        case Situacao::OutroSistema:
+            return Concluida;
+        case Situacao::BibliotecaRecusada:
+            return BibliotecaRecusada;
+        case Situacao::SemResposta:
+            return EquipamentoSemResposta;
+        case Situacao::ChaveErrada:
+            return CodigoAtivacaoErrado;
+        case Situacao::NaoPermitido:
+            return EmissaoNaoPermitida;
+        case Situacao::SessoesNaoGravadas:
+            return GravacaoFalhou;
+        case Situacao::OutroEmissor:
+        case Situacao::Bloqueado:
+        case Situacao::Recusou:
+        case Situacao::DadosInvalidos:
+            return EquipamentoRecusou;
+        }
+        return EquipamentoRecusou;
     }
 
     // Each step's writing in the steps' order; the report lists every piece.
@@ -510,10 +599,12 @@ private:
         escreve(stdout, QStringLiteral("Chave de ativação: informada (não exibida)\nPasta dos arquivos do %1: "
                                        "%2\nModelo da impressora: %3\nCaminho da impressora: %4\nBiblioteca %1: %5")
                             .arg(i.NomeDispositivo(), i.CaminhoArquivo, i.ModeloImpressora, i.CaminhoImpressora,
-                                 m_respostas.biblioteca));
+                                 bibliotecaUsada()));
         for (const QString& linha : m_alteracoes)
             escreve(stdout, linha);
         escreve(stdout, textoContagens(i));
+        for (const QString& linha : m_equipamento)
+            escreve(stdout, linha);
         if (m_verificar) {
             // Not refused, as the window lets it be saved, but never passed over.
             if (const QString assinatura = pendencias_instalacao::assinatura(i); !assinatura.isEmpty())
@@ -534,6 +625,7 @@ private:
     QStringList m_gravados;
     QStringList m_pendentes;
     QStringList m_alteracoes;
+    QStringList m_equipamento;  // the device's checks' headings and lines
 };
 
 // The data modules the steps use, in the window's order of creation.
@@ -631,6 +723,13 @@ QString ajuda()
         "serviço de assinatura quando ela falta, confere e instala a biblioteca SAT, preenche os produtos\n"
         "incompletos e grava config.ini, ConfigCAIXA.ini e a configuração fiscal (CONFIG_FISCAL). Nada é gravado\n"
         "antes que tudo esteja conferido, inclusive que a pasta da suíte aceita arquivos novos.\n"
+        "Depois de gravar, conversa com o equipamento pela biblioteca instalada, cada passo só se o anterior\n"
+        "passou: consulta o equipamento (ConsultarSAT), lê o seu estado com o código de ativação e confere se está\n"
+        "ativado para o CNPJ do emissor; associa a assinatura AC e faz o teste fim a fim quando o arquivo pede.\n"
+        "Com --verificar, só as consultas são feitas, pela biblioteca do arquivo ou pela já instalada. Uma\n"
+        "biblioteca do Windows (para um programa de caixa no Wine) não é carregada neste sistema: o resumo diz\n"
+        "isso e o equipamento fica por verificar. Cada chamada fica registrada em sat-conversa.log, na pasta da\n"
+        "suíte, com o código de ativação e a assinatura ocultos.\n"
         "Cada verificação é feita e cada problema encontrado é listado; com algum problema, nada é gravado e o\n"
         "código de saída é o do primeiro problema listado (a ordem é a dos passos acima).\n"
         "Mensagens saem na saída de erros; o resumo, na saída padrão.\n"
@@ -646,7 +745,10 @@ QString ajuda()
         "  CHAVE_ATIVACAO=12345678      quando ausente, a já cadastrada para o emissor\n"
         "  ASSINATURA_AC=...            quando ausente, a cadastrada; sem nenhuma, pedida ao serviço\n"
         "  PASTA_ARQUIVOS=C:\\SAT\\Arquivos quando ausente, a já cadastrada\n"
-        "  BIBLIOTECA=C:\\Fabricante\\SAT.dll   obrigatória: a biblioteca do fabricante a instalar\n"
+        "  BIBLIOTECA=C:\\Fabricante\\SAT.dll   a biblioteca do fabricante a instalar: obrigatória na instalação;\n"
+        "                               na verificação, quando ausente, a já instalada (dllsat.dll)\n"
+        "  ASSOCIAR_ASSINATURA=SIM      depois de instalar, associa a assinatura AC ao equipamento (SIM ou NÃO)\n"
+        "  TESTE_FIM_A_FIM=SIM          depois de instalar, envia um cupom de teste ao equipamento (SIM ou NÃO)\n"
         "  [IMPRESSORA]\n"
         "  MODELO=EPSON                 quando ausente, o do config.ini\n"
         "  CAMINHO=\\\\CAIXA01\\EPSON       quando ausente, o do config.ini\n"
@@ -675,7 +777,13 @@ QString ajuda()
         "  9  a pasta da suíte não foi informada (programa instalado), não existe ou não aceita gravação\n"
         "  10 instalação gravada (ou verificação sem problemas), mas o estado (UF) do emissor não permite emitir\n"
         "     CF-e pelo SAT nem pelo MF-e na data de hoje, ou não está cadastrado: o resumo diz o que vale e o que\n"
-        "     fazer (em SP, por exemplo, a emissão pelo SAT é vedada desde 01/01/2026)");
+        "     fazer (em SP, por exemplo, a emissão pelo SAT é vedada desde 01/01/2026)\n"
+        "  11 o equipamento, o seu serviço ou a sua biblioteca não respondeu a uma chamada no tempo limite\n"
+        "     ([SAT] LimiteSegundos do assistente.ini, 30 segundos se ausente)\n"
+        "  12 o equipamento recusou o código de ativação (não é tentado de novo: tentativas erradas o bloqueiam)\n"
+        "  13 o equipamento respondeu, mas não está pronto para o emissor (bloqueado, ativado para outro CNPJ) ou\n"
+        "     recusou o pedido\n"
+        "Um problema do equipamento tem precedência sobre o código 10.");
 }
 
 } // namespace instalacao_sem_janela

@@ -21,6 +21,9 @@ enum Saida {
     GravacaoFalhou = 8,        // a file or the database refused a write
     PastaInutilizavel = 9,     // the suite's folder is not named, missing or refuses new files
     EmissaoNaoPermitida = 10,  // saved (or checked), but the issuer's state does not let SAT or MF-e issue CF-e today
+    EquipamentoSemResposta = 11,  // the device, its driver or its library did not answer a call
+    CodigoAtivacaoErrado = 12,    // the device refused the activation code (never tried twice)
+    EquipamentoRecusou = 13,      // the device answered but is not ready for the issuer, or refused a request
 };
 
 // Whether the arguments (without the program's name) ask for a run without

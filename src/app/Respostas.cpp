@@ -26,6 +26,8 @@ const Chave kChaves[] = {
     {"SAT", "ASSINATURA_AC", &Respostas::assinaturaAC, nullptr},
     {"SAT", "PASTA_ARQUIVOS", &Respostas::pastaSat, nullptr},
     {"SAT", "BIBLIOTECA", &Respostas::biblioteca, nullptr},
+    {"SAT", "ASSOCIAR_ASSINATURA", nullptr, &Respostas::associaAssinatura},
+    {"SAT", "TESTE_FIM_A_FIM", nullptr, &Respostas::testeFimAFim},
     {"IMPRESSORA", "MODELO", &Respostas::modeloImpressora, nullptr},
     {"IMPRESSORA", "CAMINHO", &Respostas::caminhoImpressora, nullptr},
     {"PRODUTOS", "UNIDADE", &Respostas::unidade, nullptr},

@@ -10,7 +10,8 @@
 // with or without the mark, else Windows-1252):
 //
 //   [EMPRESA]    CNPJ, or CODIGO: the issuer (one of the two)
-//   [SAT]        CHAVE_ATIVACAO, ASSINATURA_AC, PASTA_ARQUIVOS, BIBLIOTECA
+//   [SAT]        CHAVE_ATIVACAO, ASSINATURA_AC, PASTA_ARQUIVOS, BIBLIOTECA;
+//                ASSOCIAR_ASSINATURA, TESTE_FIM_A_FIM: SIM or NÃO
 //   [IMPRESSORA] MODELO, CAMINHO
 //   [PRODUTOS]   UNIDADE, NCM, CFOP_SAT, ICMS_SAT: values for the products
 //                lacking them; CONVERTER_CFOP, CONVERTER_ICMS: SIM or NÃO
@@ -34,6 +35,9 @@ struct Respostas
     QString icmsSat;
     bool converteCfop = false;
     bool converteIcms = false;
+    // Asked of the device after the installation, on request only.
+    bool associaAssinatura = false;
+    bool testeFimAFim = false;
     // Lines the file must not hold (unknown sections and keys, a key given
     // twice, a line that is no INI line), one sentence each naming its line.
     QStringList linhasRecusadas;

@@ -119,7 +119,7 @@ private:
         QFile file(m_chamador.biblioteca());
         if (!file.open(QIODevice::ReadOnly) || !file.read(2).startsWith("MZ"))
             return true;
-        return falha(Situacao::BibliotecaRecusada,
+        return falha(Situacao::OutroSistema,
                      QStringLiteral("%1 é uma biblioteca do Windows, que o programa de caixa usa sob o Wine; para "
                                     "conversar com o %2 neste computador é preciso a biblioteca do fabricante para "
                                     "Linux.")

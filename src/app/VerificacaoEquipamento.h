@@ -20,6 +20,7 @@ namespace verificacao_equipamento {
 enum class Situacao {
     Pronto,
     BibliotecaRecusada,  // the library did not load, or lacks functions
+    OutroSistema,        // a Windows library, for a cash program under Wine: this system cannot load it
     SemResposta,         // the device or its driver did not answer, or the call failed
     ChaveErrada,         // the activation code is not the device's (10001): never retried
     OutroEmissor,        // activated or issuing for another CNPJ

@@ -1,3 +1,4 @@
+#include "app/EquipamentoSat.h"
 #include "app/InstalacaoSemJanela.h"
 #include "app/PastaDaSuite.h"
 #include "app/ui/FrPrincipal.h"
@@ -28,6 +29,23 @@
 
 #include <cstdio>
 
+namespace {
+
+// Installed, the helper programs (the .xls reader, the device's caller) lie
+// among the program's own; in a build folder, where the build put them.
+void findHelperPrograms()
+{
+    const QString folder = installed_layout::helperProgramsFolder();
+    if (const QString leitor = QStandardPaths::findExecutable(QStringLiteral("leitor-xls"), {folder});
+        !leitor.isEmpty())
+        definirLeitorXls(leitor);
+    if (const QString chamador = QStandardPaths::findExecutable(QStringLiteral("chamador-sat"), {folder});
+        !chamador.isEmpty())
+        equipamento_sat::definePrograma(chamador);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QStringList arguments;
@@ -38,6 +56,7 @@ int main(int argc, char* argv[])
         const QCoreApplication application(argc, argv);
         // Qt's words for a failure, the technical detail, in the window's language.
         const ui::QtTranslation qtTexts;
+        findHelperPrograms();
         return instalacao_sem_janela::executa(arguments);
     }
 
@@ -50,12 +69,7 @@ int main(int argc, char* argv[])
 
     ui::GuardedApplication application(argc, argv);
     const ui::QtTranslation qtTexts;
-    // Installed, the .xls reader lies among the program's own helpers; in a
-    // build folder it is where the build put it.
-    const QString leitor =
-        QStandardPaths::findExecutable(QStringLiteral("leitor-xls"), {installed_layout::helperProgramsFolder()});
-    if (!leitor.isEmpty())
-        definirLeitorXls(leitor);
+    findHelperPrograms();
     QApplication::setApplicationDisplayName(QStringLiteral("Assistente SAT"));
     ui::WidgetMessagePresenter messages;
     ui::setMessagePresenter(&messages);

@@ -110,7 +110,7 @@ TEST(VerificacaoEquipamentoTest, EachCheckRunsOnlyAfterTheOneBeforeItPassed)
          QStringLiteral("O SAT ainda não emitiu cupons")},
         {"a library lacking a function", kEmOperacao, "libsat_falso_parcial.so", Situacao::BibliotecaRecusada, {},
          QStringLiteral("Faltam na biblioteca do SAT as funções AssociarAssinatura")},
-        {"a Windows library", kEmOperacao, "sat32.dll", Situacao::BibliotecaRecusada, {},
+        {"a Windows library", kEmOperacao, "sat32.dll", Situacao::OutroSistema, {},
          QStringLiteral(PE_FIXTURES_DIR "/sat32.dll é uma biblioteca do Windows, que o programa de caixa usa sob o "
                         "Wine; para conversar com o SAT neste computador é preciso a biblioteca do fabricante para "
                         "Linux.")},
@@ -164,7 +164,7 @@ TEST(VerificacaoEquipamentoTest, ALibraryForAnotherProcessorIsSaidSoBeforeLoadin
     EXPECT_EQ(resultado.situacao, Situacao::BibliotecaRecusada);
     const QString esta = leitor_elf::nomeDaMaquina(leitor_elf::maquinaDestePrograma());
     EXPECT_EQ(resultado.linhas,
-              QStringList{QStringLiteral("%1 é uma biblioteca para ARM de 64 bits, e este computador usa %2: peça ao "
+              QStringList{QStringLiteral("%1: A biblioteca é para ARM de 64 bits, e este computador usa %2: peça ao "
                                          "fabricante a versão para %2.")
                               .arg(arm, esta)});
     EXPECT_TRUE(caixa.funcoes().isEmpty());
