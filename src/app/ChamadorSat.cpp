@@ -3,10 +3,40 @@
 #include "app/MotivoCarregamento.h"
 
 #include <QDir>
-
 #include <QLocale>
 
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+#ifdef Q_OS_UNIX
+// Runs in the helper between fork and exec. The database engine's files,
+// opened without close-on-exec, would otherwise stay open in the helper for
+// as long as it lives, and the engine takes another holder of its lock file
+// for an incompatible instance. Marked rather than closed: Qt's own pipe
+// reporting a failed exec is already marked and must survive until then.
+void marcaDescritoresParaFechar()
+{
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    // Kernels before 5.11: one by one, up to a sane bound.
+    rlimit limite{};
+    const rlim_t maior = ::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY
+                             ? std::min<rlim_t>(limite.rlim_cur, 65536)
+                             : 65536;
+    for (int fd = 3; fd < int(maior); ++fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+#endif
 
 QByteArray campo(const ChamadorSat::Argumento& argumento)
 {
@@ -66,6 +96,9 @@ QString ChamadorSat::abre()
         return {};
     m_processo = std::make_unique<QProcess>();
     m_processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_UNIX
+    m_processo->setChildProcessModifier(marcaDescritoresParaFechar);
+#endif
     QStringList argumentos{m_biblioteca};
     if (!m_convencao.isEmpty())
         argumentos << m_convencao;

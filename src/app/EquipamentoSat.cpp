@@ -7,6 +7,7 @@
 #include "app/RegistroSat.h"
 #include "app/SessoesSat.h"
 #include "business/EmissaoCfeUf.h"
+#include "business/Relogio.h"
 #include "connection/AppSettings.h"
 #include "connection/ApplicationFolder.h"
 
@@ -80,7 +81,7 @@ Pedido pedido(Acao acao, const TInstalacao& instalacao, const QString& bibliotec
     p.dados.cnpjEmissor = instalacao.CNPJ;
     p.dados.nomeDispositivo = instalacao.NomeDispositivo();
     p.dados.agora = agora;
-    p.dados.apenasConsultas = !emissao_cfe::verifica(instalacao.UF, agora.date()).permite();
+    p.dados.apenasConsultas = !emissao_cfe::verifica(instalacao.UF, relogio::hoje()).permite();
     p.cnpjSoftwareHouse = app_settings::softwareHouseCnpj();
     p.assinatura = instalacao.ACSign;
     p.venda.cnpjSoftwareHouse = p.cnpjSoftwareHouse;
@@ -125,9 +126,19 @@ QString carregamento(const QString& caminho)
     return chamador.abre();
 }
 
+Veredito veredito(const Resultado& resultado, const Pedido& pedido)
+{
+    const QFileInfo arquivo(pedido.biblioteca);
+    return {resultado,          pedido.dados.chaveAtivacao, pedido.dados.cnpjEmissor, arquivo.absoluteFilePath(),
+            arquivo.lastModified(), arquivo.size()};
+}
+
 bool Veredito::valePara(const TInstalacao& instalacao) const
 {
-    return chaveAtivacao == instalacao.CodAtivacao && cnpjEmissor == instalacao.CNPJ;
+    const QFileInfo instalada(TInstalacao::CaminhoDllSat());
+    return chaveAtivacao == instalacao.CodAtivacao && cnpjEmissor == instalacao.CNPJ &&
+           biblioteca == instalada.absoluteFilePath() && bibliotecaAlterada == instalada.lastModified() &&
+           bibliotecaTamanho == instalada.size();
 }
 
 QString pendencia(const TInstalacao& instalacao, const Veredito* ultimo)
@@ -138,8 +149,11 @@ QString pendencia(const TInstalacao& instalacao, const Veredito* ultimo)
             .arg(dispositivo);
     if (ultimo->resultado.pronto())
         return {};
-    return QStringLiteral("O %1 não passou na verificação do equipamento: %2")
-        .arg(dispositivo, ultimo->resultado.linhas.value(ultimo->resultado.linhas.size() - 1));
+    const QString motivo = ultimo->resultado.linhas.value(ultimo->resultado.linhas.size() - 1);
+    // Nothing was asked of the device: no verdict on it either way.
+    if (ultimo->resultado.situacao == verificacao_equipamento::Situacao::OutroSistema)
+        return QStringLiteral("O %1 não pôde ser verificado: %2").arg(dispositivo, motivo);
+    return QStringLiteral("O %1 não passou na verificação do equipamento: %2").arg(dispositivo, motivo);
 }
 
 } // namespace equipamento_sat

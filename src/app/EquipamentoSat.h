@@ -3,6 +3,7 @@
 #include "app/CupomTeste.h"
 #include "app/VerificacaoEquipamento.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <chrono>
@@ -61,8 +62,16 @@ struct Veredito
     verificacao_equipamento::Resultado resultado;
     QString chaveAtivacao;
     QString cnpjEmissor;
+    // The installed library as it was: another file put in its place since
+    // was never asked.
+    QString biblioteca;
+    QDateTime bibliotecaAlterada;
+    qint64 bibliotecaTamanho = -1;
     bool valePara(const TInstalacao& instalacao) const;
 };
+
+// The verdict of `resultado`, the answer to `pedido`.
+Veredito veredito(const verificacao_equipamento::Resultado& resultado, const Pedido& pedido);
 
 // The line of what is missing about the device for `instalacao`; empty when
 // its last checks passed with the data it now holds.

@@ -381,8 +381,7 @@ private:
         for (const Acao acao : acoes) {
             const equipamento_sat::Pedido pedido = equipamento_sat::pedido(acao, m_instalacao, biblioteca);
             const verificacao_equipamento::Resultado resultado = equipamento_sat::executa(pedido);
-            m_instalacao.VereditoEquipamento =
-                equipamento_sat::Veredito{resultado, pedido.dados.chaveAtivacao, pedido.dados.cnpjEmissor};
+            m_instalacao.VereditoEquipamento = equipamento_sat::veredito(resultado, pedido);
             m_equipamento << tituloDa(acao) << resultado.linhas;
             if (!resultado.pronto()) {
                 const Saida saida = saidaDo(resultado.situacao);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gelf.h>
 #include <libelf.h>
 #include <unistd.h>
@@ -88,6 +89,24 @@ std::optional<Biblioteca> le(const QString& caminho, QString& problema)
     GElf_Ehdr cabecalho;
     if (!arquivo.elf || elf_kind(arquivo.elf) != ELF_K_ELF || !gelf_getehdr(arquivo.elf, &cabecalho)) {
         problema = QStringLiteral("%1 não é uma biblioteca deste sistema (ELF): %2").arg(caminho, motivoDaLibelf());
+        return std::nullopt;
+    }
+    // libelf reads what the headers promise lazily: a file cut short (a copy
+    // that stopped half-way) must not pass for a library with nothing in it.
+    struct stat info{};
+    const quint64 tamanho = ::fstat(arquivo.fd, &info) == 0 ? quint64(info.st_size) : 0;
+    const auto alemDoFim = [tamanho](quint64 inicio, quint64 comprimento) {
+        return inicio > tamanho || comprimento > tamanho - inicio;
+    };
+    bool cortado = alemDoFim(cabecalho.e_shoff, quint64(cabecalho.e_shnum) * cabecalho.e_shentsize) ||
+                   alemDoFim(cabecalho.e_phoff, quint64(cabecalho.e_phnum) * cabecalho.e_phentsize);
+    for (Elf_Scn* secao = elf_nextscn(arquivo.elf, nullptr); secao && !cortado; secao = elf_nextscn(arquivo.elf, secao)) {
+        GElf_Shdr secaoCabecalho;
+        cortado = gelf_getshdr(secao, &secaoCabecalho) && secaoCabecalho.sh_type != SHT_NOBITS &&
+                  alemDoFim(secaoCabecalho.sh_offset, secaoCabecalho.sh_size);
+    }
+    if (cortado) {
+        problema = QStringLiteral("%1 está danificado ou incompleto.").arg(caminho);
         return std::nullopt;
     }
     Biblioteca biblioteca;

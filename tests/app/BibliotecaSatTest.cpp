@@ -1,4 +1,5 @@
 #include "app/BibliotecaSat.h"
+#include "app/LeitorElf.h"
 #include "app/LeitorPe.h"
 #include "connection/AppSettings.h"
 #include "support/TempAppFolder.h"
@@ -208,6 +209,38 @@ TEST(BibliotecaSat, DamagedTruncatedAndForeignFilesAreReportedNotRead)
         const biblioteca_sat::Verificacao result = verifica(install(folder, c.library, c.change), 32);
         EXPECT_EQ(result.linhas(), QStringList{c.line});
         EXPECT_FALSE(result.aprovada());
+    }
+}
+
+// A library of this system is checked for this machine, whatever the cash
+// program's bits: the device's helper, a program of this machine, loads it.
+TEST(BibliotecaSat, ALibraryOfThisSystemIsCheckedForThisMachine)
+{
+    const QString esta = leitor_elf::nomeDaMaquina(leitor_elf::maquinaDestePrograma());
+    const auto machine = [](char code) { return [code](QByteArray& b) { b[18] = code, b[19] = 0; }; };
+    const struct
+    {
+        const char* what;
+        const char* library;
+        std::function<void(QByteArray&)> change;
+        QStringList lines;
+    } cases[] = {
+        {"whole", "libsat_falso.so", {}, {kPassed}},
+        {"lacking a function", "libsat_falso_parcial.so", {}, {QStringLiteral("Falta a função AssociarAssinatura")}},
+        {"for ARM", "libsat_falso.so", machine(char(183)),
+         {QStringLiteral("A biblioteca é para ARM de 64 bits, e este computador usa %1: peça ao fabricante a versão "
+                         "para %1")
+              .arg(esta)}},
+        {"cut after its header", "libsat_falso.so", [](QByteArray& b) { b.truncate(64); },
+         {QStringLiteral("O arquivo está danificado ou incompleto")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int bits : {32, 64}) {
+            const TempAppFolder folder;
+            const biblioteca_sat::Verificacao result = verifica(install(folder, c.library, c.change), bits);
+            EXPECT_EQ(result.linhas(), c.lines);
+        }
     }
 }
 

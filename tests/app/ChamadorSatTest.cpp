@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <utility>
 
 using namespace std::chrono_literals;
@@ -103,6 +106,35 @@ TEST(ChamadorSatTest, AHangOrACrashInTheLibraryEndsOnlyTheHelper)
         QStringLiteral("A biblioteca do equipamento falhou durante TesteFimAFim e encerrou o programa auxiliar")))
         << caiu.problema.toStdString();
     EXPECT_EQ(c.chama(QStringLiteral("ConsultarSAT"), 444444).resposta, QByteArray("444444|08000|SAT em operação||"));
+}
+
+// The helper lives as long as the checks: it must not keep the program's own
+// open files (the database engine's among them), which it would otherwise
+// inherit, open behind the program's back.
+TEST(ChamadorSatTest, TheHelperHoldsNoneOfTheProgramsOpenFiles)
+{
+    const Dispositivo sat("ConsultarSAT\t{sessao}|08000|SAT em operação||\n");
+    QTemporaryDir pasta;
+    const QByteArray aberto = QFile::encodeName(pasta.filePath(QStringLiteral("banco.fdb")));
+    // As the engine opens its files: without close-on-exec.
+    const int fd = ::open(aberto.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ChamadorSat c = chamador("libsat_falso.so");
+    ASSERT_EQ(c.abre(), QString());
+    QStringList quem;
+    for (const QString& processo : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        processo.toInt(&numero);
+        if (!numero)
+            continue;  // "self" and the like: this process again
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(processo));
+        for (const QString& entrada : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFile::encodeName(QFile::symLinkTarget(fds.filePath(entrada))) == aberto)
+                quem << processo;
+        }
+    }
+    ::close(fd);
+    EXPECT_EQ(quem, QStringList{QString::number(::getpid())});
 }
 
 // The system's loader decides, and what it says becomes one plain sentence.

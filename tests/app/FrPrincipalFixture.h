@@ -3,6 +3,7 @@
 #include "app/DmRestAtivacao.h"
 #include "app/ui/FrPrincipal.h"
 #include "app/ui/ModuleSet.h"
+#include "app/ui/PainelEquipamento.h"
 #include "connection/ConectaBD.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MessageRecorder.h"
@@ -66,6 +67,7 @@ protected:
     }
     ~FrPrincipalFixture() override
     {
+        qunsetenv("SAT_FALSO_RESPOSTAS");
         setInternetProbe({});
         ui::setFileDialogs(nullptr);
         setConnectionDialogOpener({});
@@ -137,6 +139,32 @@ protected:
         find<QLineEdit>("edtCaminhoImpressora")->setText(QStringLiteral("\\\\CAIXA01\\EPSON"));
         avancar();
         ASSERT_EQ(page(), 8);
+    }
+
+    // The tests' SAT library of this system, answering as `respostas` (a file
+    // of tests/app/fixtures) says: by default a device ready for any issuer.
+    static QString deviceLibrary(const char* respostas = "sat-pronto.txt")
+    {
+        qputenv("SAT_FALSO_RESPOSTAS", QFile::encodeName(QDir(QStringLiteral(APP_FIXTURES_DIR))
+                                                             .filePath(QString::fromLatin1(respostas))));
+        return QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QStringLiteral("libsat_falso.so"));
+    }
+
+    // Waits for the device's checks under way, which run away from the
+    // window's thread, to end.
+    void waitForDevice()
+    {
+        for (int i = 0; i < 3000 && modules->mainWindow().equipamento().ocupado(); ++i)
+            QTest::qWait(10);
+        EXPECT_FALSE(modules->mainWindow().equipamento().ocupado());
+    }
+
+    // On the library's page: asks the device and waits for its answer.
+    void checkDevice()
+    {
+        EXPECT_EQ(page(), 7);
+        click(find<ui::GradientButton>("btnVerificarEquipamento"));
+        waitForDevice();
     }
 
     TempAppFolder folder;

@@ -422,16 +422,54 @@ TEST_F(FrPrincipalTest, TheLastPageListsWhatIsStillMissingOrThatEverythingWasChe
                                                .arg(dll)))
         << pendencias()[0].toStdString();
 
+    // A Windows library passes its check, but this system cannot ask the
+    // device through it.
     voltar();
     ASSERT_TRUE(QFile::remove(dll));
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QStringLiteral("sat32.dll")), dll));
+    voltar();
+    checkDevice();
+    avancar();
+    avancar();
+    ASSERT_EQ(page(), 9);
+    EXPECT_TRUE(pendencias().contains(QStringLiteral("O SAT não pôde ser verificado: %1 é uma biblioteca do Windows, "
+                                                     "que o programa de caixa usa sob o Wine; para conversar com o "
+                                                     "SAT neste computador é preciso a biblioteca do fabricante para "
+                                                     "Linux.")
+                                          .arg(dll)))
+        << pendencias().join(QLatin1Char('|')).toStdString();
+
+    // A library of this system not yet asked, then asked, with every product complete.
+    voltar();
+    voltar();
+    ASSERT_TRUE(QFile::remove(dll));
+    ASSERT_TRUE(QFile::copy(deviceLibrary(), dll));
     other.execute(QStringLiteral("UPDATE PRODUTO SET UNIDADE = 'UN', NCM = '22021000', CFOPSAT = '5102', "
                                  "TRIB_ICMS_SAT = '102'"));
     avancar();
+    avancar();
     ASSERT_EQ(page(), 9);
-    EXPECT_EQ(pendencias(), QStringList{QStringLiteral("Tudo verificado: a biblioteca SAT, a assinatura AC e os "
-                                                       "cadastros de produtos estão em ordem.")});
+    EXPECT_EQ(pendencias(), QStringList{QStringLiteral("O SAT ainda não foi verificado com o código de ativação e o "
+                                                       "emissor informados.")});
+    voltar();
+    voltar();
+    checkDevice();
+    avancar();
+    avancar();
+    ASSERT_EQ(page(), 9);
+    EXPECT_EQ(pendencias(), QStringList{QStringLiteral("Tudo verificado: a biblioteca SAT, o equipamento, a "
+                                                       "assinatura AC e os cadastros de produtos estão em ordem.")});
     EXPECT_TRUE(find<QLabel>("lblPendencias")->isVisible());
+
+    // Another activation code is not the one the device was asked with.
+    while (page() > 6)
+        voltar();
+    find<QLineEdit>("edtChaveAtivacao")->setText(QStringLiteral("99887766"));
+    while (page() < 9)
+        avancar();
+    EXPECT_EQ(pendencias().join(QLatin1Char('|')).toStdString(),
+              QStringLiteral("O SAT ainda não foi verificado com o código de ativação e o emissor informados.")
+                  .toStdString());
 }
 
 // Saving is not refused, but a signature the device would not take is never
@@ -484,8 +522,7 @@ TEST_F(FrPrincipalTest, TheLastPageCallsTheInstallationCompleteOnlyWhenTheRegist
                                                          "resolva o que está listado acima e volte a este assistente "
                                                          "para conferir."));
 
-    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QStringLiteral("sat32.dll")),
-                            folder.file(QStringLiteral("dllsat.dll"))));
+    ASSERT_TRUE(QFile::copy(deviceLibrary(), folder.file(QStringLiteral("dllsat.dll"))));
     other.execute(QStringLiteral("UPDATE PRODUTO SET UNIDADE = 'UN', NCM = '22021000', CFOPSAT = '5102', "
                                  "TRIB_ICMS_SAT = '102'"));
     const struct
@@ -542,15 +579,18 @@ TEST_F(FrPrincipalTest, TheLastPageCallsTheInstallationCompleteOnlyWhenTheRegist
         EXPECT_EQ(adicionar->text(), QStringLiteral("Adicionar dll ") + dispositivo) << c.uf;
         files.answer.clear();
         click(adicionar);
-        EXPECT_EQ(files.lastFilter, mfe ? QStringLiteral("Biblioteca do MF-e (MFE.dll, libmfe.so)|MFE.dll;libmfe.so|"
-                                                         "Biblioteca do Windows (DLL)|*.dll")
-                                        : QStringLiteral("Biblioteca do Windows (DLL)|*.dll"))
+        const QString filtro = QStringLiteral("Biblioteca do fabricante (*.so, *.dll)|*.so;*.so.*;*.dll|"
+                                              "Biblioteca do Windows (DLL)|*.dll");
+        EXPECT_EQ(files.lastFilter,
+                  mfe ? QStringLiteral("Biblioteca do MF-e (MFE.dll, libmfe.so)|MFE.dll;libmfe.so|") + filtro : filtro)
             << c.uf;
+        // Where the state no longer lets the device issue, it is still read.
+        checkDevice();
         while (page() < 9)
             avancar();
         EXPECT_EQ(find<QLabel>("lblPendencias")->text(),
-                  QStringLiteral("Tudo verificado: a biblioteca %1, a assinatura AC e os cadastros de produtos estão "
-                                 "em ordem.")
+                  QStringLiteral("Tudo verificado: a biblioteca %1, o equipamento, a assinatura AC e os cadastros de "
+                                 "produtos estão em ordem.")
                       .arg(dispositivo))
             << c.uf;
         EXPECT_EQ(texto("lblConcluido"), c.titulo) << c.uf;
@@ -644,7 +684,8 @@ TEST_F(FrPrincipalTest, SignatureCommandsCopyAndSave)
     folder.write(QStringLiteral("sat.dll"), QStringLiteral("MZ"));
     avancar();
     click(find<ui::GradientButton>("btnAdicionarDll"));
-    EXPECT_EQ(files.lastFilter, QStringLiteral("Biblioteca do Windows (DLL)|*.dll"));
+    EXPECT_EQ(files.lastFilter, QStringLiteral("Biblioteca do fabricante (*.so, *.dll)|*.so;*.so.*;*.dll|"
+                                               "Biblioteca do Windows (DLL)|*.dll"));
     EXPECT_EQ(messages.messages().back().text,
               QStringLiteral("Ocorreu um erro durante a instalação da dll\nO arquivo está danificado ou incompleto"));
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("dllsat.dll"))));

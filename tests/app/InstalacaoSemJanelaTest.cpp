@@ -1,4 +1,5 @@
 #include "FrPrincipalFixture.h"
+#include "SatFalsoChamadas.h"
 #include "StoredFiscalRow.h"
 #include "app/InstalacaoSemJanela.h"
 #include "business/Relogio.h"
@@ -130,6 +131,23 @@ public:
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(bytes);
     }
+    // The tests' SAT library of this system as the library to install,
+    // answering as `respostas` says, each call recorded in chamadas.txt.
+    void equipamento(const QByteArray& respostas) const
+    {
+        write(QStringLiteral("respostas-sat.txt"), QString::fromUtf8(respostas));
+        qputenv("SAT_FALSO_RESPOSTAS", QFile::encodeName(file(QStringLiteral("respostas-sat.txt"))));
+        qputenv("SAT_FALSO_CHAMADAS", QFile::encodeName(file(QStringLiteral("chamadas.txt"))));
+        responde(QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"), peFixture("libsat_falso.so"));
+    }
+    // The functions the device was asked, in order.
+    QStringList chamadas() const { return funcoesChamadas(file(QStringLiteral("chamadas.txt"))); }
+    ~Caixa()
+    {
+        qunsetenv("SAT_FALSO_RESPOSTAS");
+        qunsetenv("SAT_FALSO_CHAMADAS");
+    }
+
     Saida instala(const QStringList& extra = {}) const
     {
         return roda(QStringList{QStringLiteral("--respostas"), respostas()} + extra);
@@ -313,14 +331,15 @@ TEST_F(InstalacaoSemJanelaTest, TheIssuersStateOnTheDayOfTheRunDecidesTheSummary
 TEST_F(InstalacaoSemJanelaTest, TheExampleAnswersFillEveryIncompleteProduct)
 {
     Caixa caixa(server.url());
+    caixa.equipamento(fileBytes(QStringLiteral(APP_FIXTURES_DIR "/sat-pronto.txt")));
     const Caixa::Estado antes = caixa.estado();
     const Caixa::Saida run = caixa.instala();
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("Verificando Unidade dos Produtos: Ok\nVerificando NCM dos Produtos: "
                                                 "Ok\nVerificando CFOP dos Produtos: Ok\nVerificando ICMS dos Produtos: Ok")))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.endsWith(QStringLiteral("\nTudo verificado: a biblioteca MF-e, a assinatura AC e os cadastros "
-                                                "de produtos estão em ordem.\n")))
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("\nTudo verificado: a biblioteca MF-e, o equipamento, a assinatura AC e "
+                                                "os cadastros de produtos estão em ordem.\n")))
         << run.out.toStdString();
     const Caixa::Estado depois = caixa.estado();
     ASSERT_EQ(depois.produtos.size(), antes.produtos.size());
@@ -656,7 +675,8 @@ TEST_F(InstalacaoSemJanelaTest, EveryProblemIsListedAndTheFirstGivesTheExitCode)
         const QString linha = QStringLiteral("Erro: Linha %1 do arquivo de respostas: ");
         const QStringList expected{
             linha.arg(4) + QStringLiteral("a chave CHAVE_ATIVASAO não existe na seção [SAT] (as chaves dessa seção são "
-                                          "CHAVE_ATIVACAO, ASSINATURA_AC, PASTA_ARQUIVOS, BIBLIOTECA).\n"),
+                                          "CHAVE_ATIVACAO, ASSINATURA_AC, PASTA_ARQUIVOS, BIBLIOTECA, "
+                                          "ASSOCIAR_ASSINATURA, TESTE_FIM_A_FIM).\n"),
             linha.arg(6) + QStringLiteral("a seção [SATT] não existe (as seções são [EMPRESA], [SAT], [IMPRESSORA], "
                                           "[PRODUTOS]).\n"),
             linha.arg(10) + QStringLiteral("a chave modelo da seção [IMPRESSORA] já foi informada na linha 9.\n"),
@@ -739,6 +759,117 @@ TEST_F(InstalacaoSemJanelaTest, FillsRefusedPartWayLeaveEveryProductAsItWas)
     const Caixa::Estado depois = caixa.estado();
     EXPECT_EQ(depois.produtos, antes.produtos);
     EXPECT_EQ(depois.fiscal, antes.fiscal);
+}
+
+// After installing, the device is asked through the library just installed,
+// each check only after the one before passed; a device that does not answer
+// and a wrong activation code end with codes of their own, what was stored
+// stays stored, and the summary says what the device answered.
+TEST_F(InstalacaoSemJanelaTest, TheDeviceIsAskedAfterInstallingAndItsFailuresHaveTheirOwnCodes)
+{
+    const QByteArray consulta = "ConsultarSAT\t{sessao}|08000|SAT em operação||\n";
+    const auto status = [](const char* chave) {
+        return QByteArray("ConsultarStatusOperacional\t{sessao}|10000|Resposta com Sucesso|||900004019|DHCP|"
+                          "10.0.0.108|00:11:22:33:44:55|255.255.255.0|10.0.0.1|8.8.8.8|8.8.4.4|CONECTADO|ALTO|4 GB|"
+                          "260 MB|20261218100000|01.00.00|0.08|") +
+               chave + "|||20261218100000|20261218100000|20250101|20301231|0\n";
+    };
+    const struct
+    {
+        const char* caso;
+        QByteArray respostas;
+        int code;
+        QStringList funcoes;
+        QString linha;  // the device's last line, in the summary and, on failure, on standard error
+    } cases[] = {
+        {"activated for the issuer", consulta + status("CFe23261227481390000115599000040190000013645638"), 0,
+         {QStringLiteral("ConsultarSAT"), QStringLiteral("ConsultarStatusOperacional")},
+         QStringLiteral("O MF-e emite cupons para o CNPJ do emissor (27481390000115).")},
+        {"no answer", "ConsultarSAT\t\n", 11, {QStringLiteral("ConsultarSAT")},
+         QStringLiteral("O MF-e não respondeu a ConsultarSAT: confira se está ligado e conectado e se o serviço do "
+                        "fabricante está em execução.")},
+        {"a crash", "ConsultarSAT\t!falha\n", 11, {QStringLiteral("ConsultarSAT")},
+         QStringLiteral("A biblioteca do equipamento falhou durante ConsultarSAT e encerrou o programa auxiliar que a "
+                        "chamava (falha grave). O assistente continua funcionando; confira a versão da biblioteca com "
+                        "o fabricante.")},
+        {"a wrong activation code", consulta + "ConsultarStatusOperacional\t{sessao}|10001|Código inválido||\n", 12,
+         {QStringLiteral("ConsultarSAT"), QStringLiteral("ConsultarStatusOperacional")},
+         QStringLiteral("O código de ativação informado não é o do MF-e (10001). Ele não será tentado de novo: algumas "
+                        "tentativas com o código errado bloqueiam o equipamento por um tempo. Confira o código com "
+                        "quem ativou o equipamento.")},
+        {"another issuer's device", consulta + status("CFe23261211222333000181599000040190000013645638"), 13,
+         {QStringLiteral("ConsultarSAT"), QStringLiteral("ConsultarStatusOperacional")},
+         QStringLiteral("O último cupom do MF-e foi emitido para o CNPJ 11222333000181, e o emissor escolhido tem o "
+                        "CNPJ 27481390000115: o equipamento está ativado para outro contribuinte.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        Caixa caixa(server.url());
+        caixa.equipamento(c.respostas);
+        const Caixa::Saida run = caixa.instala();
+        EXPECT_EQ(run.code, c.code) << run.err.toStdString() << run.out.toStdString();
+        EXPECT_EQ(caixa.chamadas(), c.funcoes);
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\nVerificação do equipamento:\n"))) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(c.linha + QLatin1Char('\n'))) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\nGravado: biblioteca MF-e"))) << run.out.toStdString();
+        EXPECT_EQ(fileBytes(caixa.file(QStringLiteral("dllsat.dll"))), fileBytes(peFixture("libsat_falso.so")));
+        if (c.code == 0) {
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        } else {
+            EXPECT_EQ(run.err, QStringLiteral("Erro: %1\n").arg(c.linha));
+            EXPECT_TRUE(run.out.startsWith(QStringLiteral("Instalação gravada, mas o caixa ainda não está pronto.\n")));
+            EXPECT_TRUE(run.out.contains(QStringLiteral("O MF-e não passou na verificação do equipamento: ") + c.linha))
+                << run.out.toStdString();
+        }
+    }
+}
+
+// --verificar only reads: through the file's library or, when it names none,
+// the installed one, and never the association or the end-to-end test, which
+// an installation runs when the file asks for them.
+TEST_F(InstalacaoSemJanelaTest, TheCheckAsksTheInstalledDeviceAndTheInstallationRunsWhatTheFileAsks)
+{
+    Caixa caixa(server.url());
+    caixa.write(QStringLiteral("assistente.ini"),
+                QStringLiteral("[AssinaturaAC]\nBaseUrl=%1/AssinaturaAc\n[Rede]\nTimeoutSeconds=1\n[SoftwareHouse]\n"
+                               "CNPJ=11.222.333/0001-81\n")
+                    .arg(server.url()));
+    // The first line for a function is its reply.
+    caixa.equipamento("TesteFimAFim\t{sessao}|09000|Emitido com sucesso|||PENGZS8+|20261218100500|000001|"
+                      "CFe23261227481390000115599000040190000013645638\n" +
+                      fileBytes(QStringLiteral(APP_FIXTURES_DIR "/sat-pronto.txt")));
+    caixa.responde(QStringLiteral("SAT"), QStringLiteral("ASSOCIAR_ASSINATURA"), QStringLiteral("SIM"));
+    caixa.responde(QStringLiteral("SAT"), QStringLiteral("TESTE_FIM_A_FIM"), QStringLiteral("SIM"));
+    caixa.responde(QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"), QString());
+
+    // No library named and none installed.
+    Caixa::Saida run = caixa.instala({QStringLiteral("--verificar")});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Erro: Biblioteca SAT ([SAT] BIBLIOTECA): (Campo Obrigatório)\n")));
+    EXPECT_TRUE(caixa.chamadas().isEmpty());
+
+    ASSERT_TRUE(QFile::copy(peFixture("libsat_falso.so"), caixa.file(QStringLiteral("dllsat.dll"))));
+    const Caixa::Estado antes = caixa.estado();
+    run = caixa.instala({QStringLiteral("--verificar")});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nBiblioteca MF-e: %1\n").arg(caixa.file(QStringLiteral("dllsat.dll")))))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("A associação da assinatura e o teste fim a fim pedidos no arquivo "
+                                                "ficam para a instalação: a verificação não muda o equipamento.")));
+    EXPECT_EQ(caixa.chamadas(), (QStringList{QStringLiteral("ConsultarSAT"), QStringLiteral("ConsultarStatusOperacional")}));
+    EXPECT_TRUE(caixa.estado() == antes);
+
+    caixa.responde(QStringLiteral("SAT"), QStringLiteral("BIBLIOTECA"), peFixture("libsat_falso.so"));
+    run = caixa.instala();
+    EXPECT_EQ(run.code, 0) << run.err.toStdString() << run.out.toStdString();
+    EXPECT_EQ(caixa.chamadas().mid(2),
+              (QStringList{QStringLiteral("ConsultarSAT"), QStringLiteral("ConsultarStatusOperacional"),
+                           QStringLiteral("AssociarAssinatura"), QStringLiteral("ConsultarSAT"),
+                           QStringLiteral("ConsultarStatusOperacional"), QStringLiteral("TesteFimAFim")}));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nAssociação da assinatura AC:\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nTeste fim a fim:\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Chave do cupom de teste: CFe23261227481390000115599000040190000013645638.")))
+        << run.out.toStdString();
 }
 
 TEST(InstalacaoSemJanela, ArgumentsTheProgramDoesNotKnowAreRefused)

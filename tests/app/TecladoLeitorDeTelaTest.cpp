@@ -121,7 +121,7 @@ protected:
 TEST_F(TecladoTest, TheWholeInstallationWalksByKeyboardAlone)
 {
     const relogio::DataFixa antesDoFim(QDate(2025, 12, 31));
-    files.answer = QDir(QStringLiteral(PE_FIXTURES_DIR)).filePath(QStringLiteral("sat32.dll"));
+    files.answer = deviceLibrary();
     const MouseWatch mouse;
     startActive();
     for (int i = 0; i < 5; ++i)
@@ -185,6 +185,8 @@ TEST_F(TecladoTest, TheWholeInstallationWalksByKeyboardAlone)
     EXPECT_EQ(focusedName(), QStringLiteral("btnAvancar"));
     key(Qt::Key_Return);
     ASSERT_EQ(page(), 9);
+    // The device's checks, started by the library's installation, end in their own time.
+    waitForDevice();
     EXPECT_EQ(find<QLabel>("lblConcluido")->text(), QStringLiteral("Instalação Completa!"));
     EXPECT_EQ(storedFiscalRow(other, 1)[0].toText(), assinatura);
     EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("dllsat.dll"))));

@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(VerificacaoDllTest, TheInstalledLibrarysCheckReadsBesideTheButton)
+TEST_F(VerificacaoDllTest, TheInstalledLibrarysCheckReadsUnderItsCommands)
 {
     start();
     goToPrinterPage();
@@ -81,9 +81,34 @@ TEST_F(VerificacaoDllTest, TheInstalledLibrarysCheckReadsBesideTheButton)
         check->ensurePolished();
         const QColor colour = check->palette().color(check->foregroundRole());
         EXPECT_EQ(colour.green() > colour.red(), c.lines == passed) << qPrintable(colour.name());
-        EXPECT_EQ(check->parentWidget(), button->parentWidget());
-        EXPECT_GT(check->geometry().left(), button->geometry().right());
-        EXPECT_EQ(check->geometry().top(), button->geometry().top());
+        const QWidget* panel = button->parentWidget();
+        ASSERT_TRUE(panel->isAncestorOf(check));
+        const QPoint onPanel = check->mapTo(panel, QPoint(0, 0));
+        EXPECT_EQ(onPanel.x(), button->geometry().left());
+        EXPECT_GT(onPanel.y(), find<ui::GradientButton>("btnVerificarEquipamento")->geometry().bottom());
+    }
+
+    // A library of this system: what it says of itself, then its loader.
+    const struct
+    {
+        const char* library;
+        QString start;
+    } elf[] = {
+        {"libsat_falso.so", passed},
+        {"libsat_falso_parcial.so", QStringLiteral("Falta a função AssociarAssinatura")},
+        {"libsat_falso_dependente.so", QStringLiteral("Falta a biblioteca libsat_falso_companheira.so, de que %1 depende")
+                                           .arg(fixture("libsat_falso_dependente.so"))},
+    };
+    for (const auto& c : elf) {
+        SCOPED_TRACE(c.library);
+        files.answer = fixture(c.library);
+        click(button);
+        EXPECT_TRUE(check->text().startsWith(c.start)) << check->text().toStdString();
+        EXPECT_EQ(messages.messages().back().text, c.start == passed
+                                                       ? QStringLiteral("Instalação de DLL com sucesso")
+                                                       : QStringLiteral("Ocorreu um erro durante a instalação da dll\n") +
+                                                             check->text());
+        waitForDevice();
     }
 
     // A failed installation has nothing of its own to check: the last result goes.

@@ -4,6 +4,7 @@
 #include "app/RegistroSat.h"
 #include "app/SessoesSat.h"
 #include "app/VerificacaoEquipamento.h"
+#include "SatFalsoChamadas.h"
 
 #include "support/QStringPrinter.h"
 
@@ -66,13 +67,7 @@ public:
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // The functions the library was called with, in order.
-    QStringList funcoes() const
-    {
-        QStringList nomes;
-        for (const QString& chamada : linhas("chamadas.txt"))
-            nomes << chamada.section(QLatin1Char('|'), 0, 0);
-        return nomes;
-    }
+    QStringList funcoes() const { return funcoesChamadas(path("chamadas.txt")); }
     verificacao_equipamento::Resultado verifica()
     {
         return verificacao_equipamento::verifica(

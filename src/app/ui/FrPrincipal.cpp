@@ -163,6 +163,11 @@ TfrPrincipal::TfrPrincipal(std::unique_ptr<PrinterSource> printers, QWidget* par
     connect(m_pages.btnAdicionarDll, &QAbstractButton::clicked, this,
             [this] { ui::runUserAction([this] { adicionaDll(); }); });
     m_equipamento = std::make_unique<PainelEquipamento>(m_pages, *oInstalacao);
+    // Checks that end after the last page was reached change its list.
+    connect(m_equipamento.get(), &PainelEquipamento::concluido, this, [this] {
+        if (vPagina == pgConcluido)
+            mostraPendencias();
+    });
     connect(m_pages.btnCorrecaoProdutos, &QAbstractButton::clicked, this,
             [this] { ui::runUserAction([this] { abreCorrecaoProdutos(); }); });
     connect(m_pages.btnMinimizar, &QAbstractButton::clicked, this, &QWidget::showMinimized);
@@ -234,7 +239,6 @@ void TfrPrincipal::descreveControles()
     descreve(m_pages.edtModImpressora, {m_pages.alrtModImpressora});
     descreve(m_pages.edtCaminhoImpressora, {m_pages.alrtCamImpressora});
     descreve(m_pages.btnAdicionarDll, {m_pages.lblVerificacaoDll});
-    descreve(m_pages.btnVerificarEquipamento, {m_pages.lblVerificacaoEquipamento});
 }
 
 void TfrPrincipal::limpaAssinatura()

@@ -8,6 +8,8 @@
 
 #include <QGridLayout>
 #include <QListView>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,16 +40,6 @@ void buildPaginaImpressora(PrincipalPages& p)
                  1, 0);
     g->addWidget(p.edtCaminhoImpressora, 1, 1);
     g->addWidget(p.alrtCamImpressora, 1, 2);
-    p.lblVerificacaoDll = named(new QLabel(panel), "lblVerificacaoDll");
-    p.lblVerificacaoDll->setWordWrap(true);
-    // Its names come from the library file: never read as markup.
-    p.lblVerificacaoDll->setTextFormat(Qt::PlainText);
-    p.lblVerificacaoDll->hide();
-    auto* dllRow = new QHBoxLayout;
-    dllRow->setSpacing(12);
-    dllRow->addWidget(p.btnAdicionarDll, 0, Qt::AlignTop);
-    dllRow->addWidget(p.lblVerificacaoDll, 1, Qt::AlignTop);
-    g->addLayout(dllRow, 2, 1, 1, 2);
     // The device, through the installed library: the read-only checks, and
     // the two that change or exercise it, each only on request.
     p.btnVerificarEquipamento =
@@ -55,21 +47,43 @@ void buildPaginaImpressora(PrincipalPages& p)
     p.btnAssociarAssinatura =
         named(new ui::GradientButton(QStringLiteral("Associar assinatura"), panel), "btnAssociarAssinatura");
     p.btnTesteFimAFim = named(new ui::GradientButton(QStringLiteral("Teste fim a fim"), panel), "btnTesteFimAFim");
-    p.lblVerificacaoEquipamento = named(new QLabel(panel), "lblVerificacaoEquipamento");
-    p.lblVerificacaoEquipamento->setWordWrap(true);
-    // The device's own texts are never read as markup.
-    p.lblVerificacaoEquipamento->setTextFormat(Qt::PlainText);
-    p.lblVerificacaoEquipamento->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto* library = new QHBoxLayout;
+    library->addWidget(p.btnAdicionarDll);
+    library->addStretch(1);
+    g->addLayout(library, 2, 1, 1, 2);
+    auto* device = new QHBoxLayout;
+    device->setSpacing(12);
+    for (QWidget* button : {static_cast<QWidget*>(p.btnVerificarEquipamento),
+                            static_cast<QWidget*>(p.btnAssociarAssinatura), static_cast<QWidget*>(p.btnTesteFimAFim)})
+        device->addWidget(button);
+    device->addStretch(1);
+    g->addLayout(device, 3, 1, 1, 2);
+
+    // The library's check and the device's answers can run to twenty lines:
+    // they scroll in the room left, never cut.
+    auto* results = new QScrollArea(panel);
+    results->setObjectName(QStringLiteral("resultadosBiblioteca"));
+    results->setFrameShape(QFrame::NoFrame);
+    results->setWidgetResizable(true);
+    results->setFocusPolicy(Qt::NoFocus);
+    results->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto* inside = new QWidget;
+    auto* lines = new QVBoxLayout(inside);
+    lines->setContentsMargins(0, 0, 0, 0);
+    p.lblVerificacaoDll = named(new QLabel(inside), "lblVerificacaoDll");
+    p.lblVerificacaoEquipamento = named(new QLabel(inside), "lblVerificacaoEquipamento");
     p.lblVerificacaoEquipamento->setAccessibleName(QStringLiteral("Verificação do equipamento"));
-    p.lblVerificacaoEquipamento->hide();
-    auto* equipamentoRow = new QHBoxLayout;
-    equipamentoRow->setSpacing(12);
-    equipamentoRow->addWidget(p.btnVerificarEquipamento);
-    equipamentoRow->addWidget(p.btnAssociarAssinatura);
-    equipamentoRow->addWidget(p.btnTesteFimAFim);
-    equipamentoRow->addStretch(1);
-    g->addLayout(equipamentoRow, 3, 1, 1, 2);
-    g->addWidget(p.lblVerificacaoEquipamento, 4, 1, 1, 2);
-    g->setRowStretch(5, 1);
+    p.lblVerificacaoEquipamento->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    for (QLabel* label : {p.lblVerificacaoDll, p.lblVerificacaoEquipamento}) {
+        label->setWordWrap(true);
+        // Their names and texts come from the library and the device: never read as markup.
+        label->setTextFormat(Qt::PlainText);
+        label->hide();
+        lines->addWidget(label);
+    }
+    lines->addStretch(1);
+    results->setWidget(inside);
+    g->addWidget(results, 4, 1, 1, 2);
+    g->setRowStretch(4, 1);
     orderForReading(g);
 }

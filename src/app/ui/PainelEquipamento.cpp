@@ -5,6 +5,7 @@
 #include "app/ui/PrincipalPages.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Messages.h"
+#include "ui/widgets/AccessibleDescription.h"
 #include "ui/widgets/GradientButton.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ PainelEquipamento::PainelEquipamento(PrincipalPages& pages, TInstalacao& instala
         {m_pages.btnAssociarAssinatura, Acao::Associar},
         {m_pages.btnTesteFimAFim, Acao::TesteFimAFim},
     };
+    m_descricao = new ui::AccessibleDescription(m_pages.btnVerificarEquipamento, {m_pages.lblVerificacaoEquipamento});
     for (const auto& [botao, acao] : comandos) {
         connect(botao, &QAbstractButton::clicked, this,
                 [this, acao = acao] { ui::runUserAction([this, acao] { executa(acao); }); });
@@ -43,11 +45,9 @@ void PainelEquipamento::executa(Acao acao)
     const QString dispositivo = m_instalacao.NomeDispositivo();
     const QString biblioteca = TInstalacao::CaminhoDllSat();
     if (!QFileInfo(biblioteca).isFile()) {
-        page_parts::paintVerdict(m_pages.lblVerificacaoEquipamento,
-                                 QStringLiteral("Instale a biblioteca do %1 (%2) antes de verificar o equipamento.")
-                                     .arg(dispositivo, QDir::toNativeSeparators(biblioteca)),
-                                 false);
-        m_pages.lblVerificacaoEquipamento->show();
+        escreve(QStringLiteral("Instale a biblioteca do %1 (%2) antes de verificar o equipamento.")
+                    .arg(dispositivo, QDir::toNativeSeparators(biblioteca)),
+                false);
         return;
     }
     // Both change or exercise the device: asked first, never on a slip.
@@ -69,9 +69,7 @@ void PainelEquipamento::executa(Acao acao)
         habilita(true);
         emit concluido();
     });
-    page_parts::paintVerdict(m_pages.lblVerificacaoEquipamento,
-                             QStringLiteral("Conversando com o %1...").arg(dispositivo), true);
-    m_pages.lblVerificacaoEquipamento->show();
+    escreve(QStringLiteral("Conversando com o %1...").arg(dispositivo), true);
     habilita(false);
     m_conversa->start();
 }
@@ -79,11 +77,17 @@ void PainelEquipamento::executa(Acao acao)
 void PainelEquipamento::mostra(const verificacao_equipamento::Resultado& resultado,
                                const equipamento_sat::Pedido& pedido)
 {
-    m_instalacao.VereditoEquipamento =
-        equipamento_sat::Veredito{resultado, pedido.dados.chaveAtivacao, pedido.dados.cnpjEmissor};
-    page_parts::paintVerdict(m_pages.lblVerificacaoEquipamento, resultado.linhas.join(QLatin1Char('\n')),
-                             resultado.pronto());
-    m_pages.lblVerificacaoEquipamento->show();
+    m_instalacao.VereditoEquipamento = equipamento_sat::veredito(resultado, pedido);
+    escreve(resultado.linhas.join(QLatin1Char('\n')), resultado.pronto());
+}
+
+void PainelEquipamento::escreve(const QString& texto, bool passou)
+{
+    QLabel* linhas = m_pages.lblVerificacaoEquipamento;
+    page_parts::paintVerdict(linhas, texto, passou);
+    linhas->show();
+    m_descricao->refresh();
+    ui::announce(linhas);
 }
 
 void PainelEquipamento::habilita(bool habilitado)

@@ -5,6 +5,9 @@
 #include <QObject>
 
 class QThread;
+namespace ui {
+class AccessibleDescription;
+}
 class TInstalacao;
 struct PrincipalPages;
 
@@ -32,8 +35,12 @@ signals:
 private:
     void mostra(const verificacao_equipamento::Resultado& resultado, const equipamento_sat::Pedido& pedido);
     void habilita(bool habilitado);
+    // Shows `texto` under the commands, tells it to screen readers with the
+    // command and announces it.
+    void escreve(const QString& texto, bool passou);
 
     PrincipalPages& m_pages;
     TInstalacao& m_instalacao;
     QThread* m_conversa = nullptr;
+    ui::AccessibleDescription* m_descricao = nullptr;
 };
