@@ -629,11 +629,16 @@ TEST_F(InstalacaoSemJanelaTest, TheDocumentedExampleChecksOutOnTheDemoDatabase)
     const QTemporaryDir repositorio;
     const QString destino = QDir(repositorio.path()).filePath(biblioteca);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(destino).path()));
-    ASSERT_TRUE(QFile::copy(peFixture("sat32.dll"), destino));
+    // As scripts/demo places them: the device's replies beside its library.
+    ASSERT_TRUE(QFile::copy(peFixture("libsat_falso.so"), destino));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(APP_FIXTURES_DIR "/sat-pronto.txt"),
+                            QDir(QFileInfo(destino).path()).filePath(QStringLiteral("respostas-sat.txt"))));
 
     const Caixa::Saida run =
         caixa.roda({QStringLiteral("--respostas"), kExemplo, QStringLiteral("--verificar")}, repositorio.path());
     EXPECT_EQ(run.code, 10) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nVerificação do equipamento:\nO SAT respondeu: ")))
+        << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("Verificação concluída: as respostas e o banco de dados estão em "
                                                   "ordem. Nada foi gravado.\nEmissor: 1 - ")))
