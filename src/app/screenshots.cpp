@@ -5,6 +5,7 @@
 #include "app/ui/ModuleSet.h"
 #include "app/ui/PrincipalPages.h"
 #include "app/ui/DropDownField.h"
+#include "app/ui/PainelEquipamento.h"
 #include "products/ui/FrCorrigeProdutos.h"
 #include "ui/widgets/GuardedApplication.h"
 
@@ -42,6 +43,12 @@ int main(int argc, char* argv[])
             pages.edtModImpressora->setText(QStringLiteral("EPSON"));
         if (page == pgImpressora && pages.edtCaminhoImpressora->text().isEmpty())
             pages.edtCaminhoImpressora->setText(QStringLiteral("\\\\CAIXA01\\EPSON TM-T20"));
+        if (page == pgImpressora) {
+            // The demo's device answers, as "Verificar equipamento" shows it.
+            window.equipamento().executa(equipamento_sat::Acao::Verificar);
+            while (window.equipamento().ocupado())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
         save(window, QStringLiteral("pagina-%1.png").arg(page));
         if (page == pgProdutos) {
             TfrCorrigeProdutos correction(&window);
