@@ -113,6 +113,17 @@ TEST_F(PainelEquipamentoTest, ACrashOrAHangInTheLibraryLeavesTheWindowWorking)
     EXPECT_TRUE(linhas().startsWith(QStringLiteral("O SAT respondeu: "))) << linhas().toStdString();
     EXPECT_TRUE(linhas().contains(QStringLiteral("O código de ativação informado não é o do SAT (10001)")));
     EXPECT_EQ(chamadas(), (QStringList{QStringLiteral("ConsultarSAT"), QStringLiteral("ConsultarStatusOperacional")}));
+
+    // The code the device refused is not sent again until it is changed.
+    click(find<ui::GradientButton>("btnVerificarEquipamento"));
+    waitForDevice();
+    EXPECT_TRUE(linhas().startsWith(QStringLiteral("O SAT já recusou este código de ativação"))) << linhas().toStdString();
+    EXPECT_EQ(chamadas().size(), 2);
+    voltar();
+    find<QLineEdit>("edtChaveAtivacao")->setText(QStringLiteral("99887766"));
+    avancar();
+    checkDevice();
+    EXPECT_EQ(chamadas().size(), 4);
 }
 
 // The association and the end-to-end test change or exercise the device:

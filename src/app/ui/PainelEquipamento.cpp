@@ -50,6 +50,18 @@ void PainelEquipamento::executa(Acao acao)
                 false);
         return;
     }
+    // A few wrong codes block the device for a while: the one it refused is
+    // never sent again.
+    if (const auto& ultimo = m_instalacao.VereditoEquipamento;
+        ultimo && ultimo->resultado.situacao == verificacao_equipamento::Situacao::ChaveErrada &&
+        ultimo->chaveAtivacao == m_instalacao.CodAtivacao) {
+        escreve(QStringLiteral("O %1 já recusou este código de ativação, que não será enviado de novo: algumas "
+                               "tentativas com o código errado bloqueiam o equipamento por um tempo. Corrija o código "
+                               "na página \"Dados do %1\" e verifique de novo.")
+                    .arg(dispositivo),
+                false);
+        return;
+    }
     // Both change or exercise the device: asked first, never on a slip.
     if (acao == Acao::Associar &&
         !ui::MessageBoxes().question(QStringLiteral("Associar a assinatura AC do emissor ao %1?").arg(dispositivo)))
