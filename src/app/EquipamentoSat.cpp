@@ -73,6 +73,7 @@ Pedido pedido(Acao acao, const TInstalacao& instalacao, const QString& bibliotec
     p.acao = acao;
     p.biblioteca = biblioteca;
     p.programa = programa();
+    p.convencao = convencao(biblioteca);
     p.limite = std::chrono::seconds(app_settings::satCallLimitSeconds());
     p.arquivoSessoes = arquivoSessoes();
     p.arquivoRegistro = arquivoRegistro();
@@ -97,7 +98,7 @@ Pedido pedido(Acao acao, const TInstalacao& instalacao, const QString& bibliotec
 
 Resultado executa(const Pedido& p)
 {
-    ChamadorSat chamador(p.programa, p.biblioteca, p.limite, convencao(p.biblioteca));
+    ChamadorSat chamador(p.programa, p.biblioteca, p.limite, p.convencao);
     SessoesSat sessoes(p.arquivoSessoes);
     const RegistroSat registro(p.arquivoRegistro);
     try {

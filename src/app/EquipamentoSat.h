@@ -35,6 +35,7 @@ struct Pedido
     Acao acao = Acao::Verificar;
     QString biblioteca;
     QString programa;
+    QString convencao;  // of a 32-bit Windows library; empty for any other
     std::chrono::milliseconds limite{0};
     QString arquivoSessoes;
     QString arquivoRegistro;
