@@ -29,9 +29,9 @@ QString& programaDefinido()
     return caminho;
 }
 
-// Only a 32-bit Windows library has two conventions. Most makers' DLLs are
-// stdcall; the setting names the others (the offline emulator, a few makers).
-QString convencao(const QString& biblioteca)
+} // namespace
+
+QString convencaoDa(const QString& biblioteca)
 {
     QFile arquivo(biblioteca);
     if (!arquivo.open(QIODevice::ReadOnly))
@@ -44,8 +44,6 @@ QString convencao(const QString& biblioteca)
                                   .toLower();
     return escolhida == QLatin1String("cdecl") ? escolhida : QStringLiteral("stdcall");
 }
-
-} // namespace
 
 QString programa()
 {
@@ -73,7 +71,7 @@ Pedido pedido(Acao acao, const TInstalacao& instalacao, const QString& bibliotec
     p.acao = acao;
     p.biblioteca = biblioteca;
     p.programa = programa();
-    p.convencao = convencao(biblioteca);
+    p.convencao = convencaoDa(biblioteca);
     p.limite = std::chrono::seconds(app_settings::satCallLimitSeconds());
     p.arquivoSessoes = arquivoSessoes();
     p.arquivoRegistro = arquivoRegistro();

@@ -19,6 +19,11 @@ namespace equipamento_sat {
 QString programa();
 void definePrograma(const QString& caminho);
 
+// The calling convention the helper is told for the library: only a 32-bit
+// Windows library has two. Most makers' DLLs are stdcall; [SAT] Convencao
+// names the others (an offline emulator, a few makers). Empty for any other.
+QString convencaoDa(const QString& biblioteca);
+
 QString arquivoSessoes();
 QString arquivoRegistro();
 

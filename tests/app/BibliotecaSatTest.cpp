@@ -1,4 +1,5 @@
 #include "app/BibliotecaSat.h"
+#include "app/EquipamentoSat.h"
 #include "app/LeitorElf.h"
 #include "app/LeitorPe.h"
 #include "connection/AppSettings.h"
@@ -241,6 +242,32 @@ TEST(BibliotecaSat, ALibraryOfThisSystemIsCheckedForThisMachine)
             const biblioteca_sat::Verificacao result = verifica(install(folder, c.library, c.change), bits);
             EXPECT_EQ(result.linhas(), c.lines);
         }
+    }
+}
+
+// The helper's Windows build is told the convention of a 32-bit library:
+// stdcall unless the setting says cdecl; other libraries have only one.
+TEST(BibliotecaSat, OnlyA32BitWindowsLibraryIsCalledByTheConventionSet)
+{
+    const struct
+    {
+        const char* library;
+        const char* setting;  // [SAT] Convencao, none when null
+        QString convention;
+    } cases[] = {
+        {"sat32.dll", nullptr, QStringLiteral("stdcall")},
+        {"sat32.dll", "CDECL", QStringLiteral("cdecl")},
+        {"sat32.dll", "pascal", QStringLiteral("stdcall")},
+        {"sat64.dll", "cdecl", QString()},
+        {"libsat_falso.so", "cdecl", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.library) + " " + (c.setting ? c.setting : "-"));
+        const TempAppFolder folder;
+        if (c.setting)
+            folder.write(QStringLiteral("assistente.ini"),
+                         QStringLiteral("[SAT]\nConvencao=%1\n").arg(QString::fromLatin1(c.setting)));
+        EXPECT_EQ(equipamento_sat::convencaoDa(fixture(c.library)), c.convention);
     }
 }
 
