@@ -7,33 +7,41 @@
 
 #include <algorithm>
 
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
 #ifdef Q_OS_UNIX
-// Runs in the helper between fork and exec. The database engine's files,
-// opened without close-on-exec, would otherwise stay open in the helper for
-// as long as it lives, and the engine takes another holder of its lock file
-// for an incompatible instance. Marked rather than closed: Qt's own pipe
-// reporting a failed exec is already marked and must survive until then.
-void marcaDescritoresParaFechar()
+// The highest descriptor this process has open now, with room for those
+// other threads may open before the helper starts.
+int descritoresAte()
 {
-    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
-        return;
-    // Kernels before 5.11: one by one, up to a sane bound.
-    rlimit limite{};
-    const rlim_t maior = ::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY
-                             ? std::min<rlim_t>(limite.rlim_cur, 65536)
-                             : 65536;
-    for (int fd = 3; fd < int(maior); ++fd) {
+    int maior = 2;
+    const QStringList abertos =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& nome : abertos)
+        maior = std::max(maior, nome.toInt());
+    return maior + 256;
+}
+
+// Runs in the helper between fork and exec. The database engine opens its
+// files without close-on-exec and takes an exclusive lock on the database
+// that belongs to the open file, which the helper shares once forked: were
+// the engine to reopen the database while the helper still held it, it would
+// find the file locked by an "incompatible instance". So what would cross the
+// exec is closed at once, not at the exec; Qt's own pipe, which reports a
+// failed exec, is close-on-exec and stays. Only system calls and next to no
+// stack here: Qt starts the child sharing the parent's memory, as vfork does.
+void fechaDescritoresHerdados(int ate)
+{
+    for (int fd = 3; fd <= ate; ++fd) {
         const int flags = ::fcntl(fd, F_GETFD);
         if (flags >= 0 && !(flags & FD_CLOEXEC))
-            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+            ::close(fd);
     }
 }
 #endif
@@ -97,7 +105,7 @@ QString ChamadorSat::abre()
     m_processo = std::make_unique<QProcess>();
     m_processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
 #ifdef Q_OS_UNIX
-    m_processo->setChildProcessModifier(marcaDescritoresParaFechar);
+    m_processo->setChildProcessModifier([ate = descritoresAte()] { fechaDescritoresHerdados(ate); });
 #endif
     QStringList argumentos{m_biblioteca};
     if (!m_convencao.isEmpty())

@@ -3,10 +3,11 @@
 # with lintian, unpacks it with dpkg-deb into a temporary root and runs the
 # installed program from there: --ajuda, and the README's example answers
 # checked (--verificar) on a demo database in a suite folder named by --pasta,
-# whose issuer's state no longer lets the SAT issue coupons.
-#   unpacked_package.sh <build> <template.fdb> <demo.sql> <isql-fb> <sat32.dll> <respostas-exemplo.ini>
+# whose issuer's state no longer lets the SAT issue coupons, asking the demo
+# device through the installed helper.
+#   unpacked_package.sh <build> <template.fdb> <demo.sql> <isql-fb> <libsat_falso.so> <sat-pronto.txt> <respostas-exemplo.ini>
 set -euo pipefail
-build="$1" template="$2" demo_sql="$3" isql="$4" sat_dll="$5" example="$6"
+build="$1" template="$2" demo_sql="$3" isql="$4" sat_lib="$5" sat_replies="$6" example="$7"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -42,9 +43,11 @@ chmod u+w "$suite/demo.fdb"
 { echo "CONNECT '$suite/demo.fdb' USER 'SYSDBA';"; cat "$demo_sql"; echo "COMMIT;"; } > "$work/demo.sql"
 "$isql" -q -b -ch UTF8 -i "$work/demo.sql" >/dev/null
 printf '[CONEXAO]\r\nTIPO=LOCAL\r\nCAMINHO=%s\r\n' "$suite/demo.fdb" > "$suite/config.ini"
-# The example names the demo SAT library relative to the repository's root.
+# The example names the demo device's library relative to the repository's
+# root; its replies lie beside it, as scripts/demo places them.
 mkdir -p "$work/repositorio/build/demo"
-cp "$sat_dll" "$work/repositorio/build/demo/SAT.dll"
+cp "$sat_lib" "$work/repositorio/build/demo/libsat-demo.so"
+cp "$sat_replies" "$work/repositorio/build/demo/respostas-sat.txt"
 
 before="$(ls -A "$suite" | sort)"
 code=0
@@ -57,7 +60,11 @@ grep -qF "Emissor em SP: a emissão de CF-e pelo SAT é vedada desde 01/01/2026"
 [ ! -s "$work/err" ] || fail "--verificar wrote errors: $(cat "$work/err")"
 head -n 1 "$work/out" | grep -qxF "Verificação concluída: as respostas e o banco de dados estão em ordem. Nada foi gravado." \
   || fail "unexpected summary: $(cat "$work/out")"
-[ "$(ls -A "$suite" | sort)" = "$before" ] || fail "--verificar left files in the suite folder"
+grep -qxF "Número de série: 900004019" "$work/out" \
+  || fail "the installed helper did not bring the device's status: $(cat "$work/out")"
+# Nothing but the record of what was said to the device and its session numbers.
+after="$(printf '%s\n' "$before" sat-conversa.log sat-sessoes.txt | sort)"
+[ "$(ls -A "$suite" | sort)" = "$after" ] || fail "--verificar left other files in the suite folder: $(ls -A "$suite")"
 
 # Installed, the program is told where the suite's folder is or says so.
 code=0
