@@ -1,15 +1,16 @@
 #include "app/ChamadorSat.h"
 
 #include "app/MotivoCarregamento.h"
+#include "data/ChildProcessStart.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
 
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -28,21 +29,20 @@ int descritoresAte()
     return maior + 256;
 }
 
-// Runs in the helper between fork and exec. The database engine opens its
-// files without close-on-exec and takes an exclusive lock on the database
-// that belongs to the open file, which the helper shares once forked: were
-// the engine to reopen the database while the helper still held it, it would
-// find the file locked by an "incompatible instance". So what would cross the
-// exec is closed at once, not at the exec; Qt's own pipe, which reports a
-// failed exec, is close-on-exec and stays. Only system calls and next to no
-// stack here: Qt starts the child sharing the parent's memory, as vfork does.
+// Runs in the helper between fork and exec, and closes every descriptor but
+// the standard three at once. The database engine holds an exclusive lock
+// that belongs to its open database file, which the helper shares once
+// forked, close-on-exec or not: had the engine reopened the database before
+// the helper's exec, it would find the file locked by an "incompatible
+// instance". Qt's pipe that reports a failed exec goes too, so the program is
+// checked before it is started. Only system calls and next to no stack here:
+// Qt starts the child sharing the parent's memory, as vfork does.
 void fechaDescritoresHerdados(int ate)
 {
-    for (int fd = 3; fd <= ate; ++fd) {
-        const int flags = ::fcntl(fd, F_GETFD);
-        if (flags >= 0 && !(flags & FD_CLOEXEC))
-            ::close(fd);
-    }
+    if (::close_range(3, ~0U, 0) == 0)
+        return;
+    for (int fd = 3; fd <= ate; ++fd)
+        ::close(fd);
 }
 #endif
 
@@ -102,6 +102,12 @@ QString ChamadorSat::abre()
 {
     if (m_processo)
         return {};
+    // A failed exec can no longer be reported by the child (see above).
+    if (const QFileInfo programa(m_programa); !programa.isFile() || !programa.isExecutable())
+        return QStringLiteral("O programa auxiliar %1, que conversa com o equipamento, não pôde ser iniciado: %2")
+            .arg(QDir::toNativeSeparators(m_programa),
+                 programa.exists() ? QStringLiteral("o arquivo não é um programa executável")
+                                   : QStringLiteral("o arquivo não existe"));
     m_processo = std::make_unique<QProcess>();
     m_processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
 #ifdef Q_OS_UNIX
@@ -110,7 +116,11 @@ QString ChamadorSat::abre()
     QStringList argumentos{m_biblioteca};
     if (!m_convencao.isEmpty())
         argumentos << m_convencao;
-    m_processo->start(m_programa, argumentos);
+    {
+        // Forked and running its program before any database is opened again.
+        const auto iniciando = child_process_start::startingChild();
+        m_processo->start(m_programa, argumentos);
+    }
     const QDeadlineTimer prazo(m_limite);
     if (!m_processo->waitForStarted(int(m_limite.count()))) {
         const QString erro = m_processo->errorString();

@@ -1,6 +1,7 @@
 #include "data/FirebirdSession.h"
 
 #include "data/AttachFailure.h"
+#include "data/ChildProcessStart.h"
 #include "data/EngineWarmUp.h"
 #include "data/FirebirdClient.h"
 #include "data/FirebirdDatabaseString.h"
@@ -69,6 +70,7 @@ void FirebirdSession::attach(const ConnectionParams& params)
 
             const QByteArray database = QFile::encodeName(params.value(param::Database));
             try {
+                const auto opening = child_process_start::openingDatabase();
                 m_attachment = provider->attachDatabase(&status, database.constData(), dpb->getBufferLength(&status),
                                                         dpb->getBuffer(&status));
             } catch (const FbException& e) {

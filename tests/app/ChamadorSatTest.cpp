@@ -2,7 +2,10 @@
 #include "app/LeitorPe.h"
 #include "app/MotivoCarregamento.h"
 
+#include "data/DbConnection.h"
+#include "data/DbError.h"
 #include "support/QStringPrinter.h"
+#include "support/TempDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 
 using namespace std::chrono_literals;
@@ -135,6 +140,71 @@ TEST(ChamadorSatTest, TheHelperHoldsNoneOfTheProgramsOpenFiles)
     }
     ::close(fd);
     EXPECT_EQ(quem, QStringList{QString::number(::getpid())});
+}
+
+// The embedded engine locks a database file for the open file, which a helper
+// shares from its fork until its exec: started from another thread while the
+// program opens the database again and again, it must never lock the
+// program out of its own database.
+TEST(ChamadorSatTest, StartingTheHelperNeverLocksTheProgramOutOfItsDatabase)
+{
+    const Dispositivo sat("ConsultarSAT\t{sessao}|08000|SAT em operação||\n");
+    TempDatabase db;
+    DbConnection conexao(QStringLiteral("caixa"));
+    db.pointAt(conexao);
+    std::atomic<bool> fim{false};
+    int iniciados = 0;
+    std::thread auxiliares([&] {
+        while (!fim) {
+            ChamadorSat c = chamador("libsat_falso.so");
+            iniciados += c.abre().isEmpty() ? 1 : 0;
+        }
+    });
+    // Each statement attaches and lets the database go, as the window's do.
+    int falhas = 0;
+    QString primeira;
+    for (int i = 0; i < 40; ++i) {
+        try {
+            conexao.execute(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        } catch (const DbError& e) {
+            if (falhas++ == 0)
+                primeira = e.message();
+        }
+    }
+    fim = true;
+    auxiliares.join();
+    EXPECT_EQ(falhas, 0) << primeira.toStdString();
+    EXPECT_GT(iniciados, 0);
+}
+
+// A helper program that is missing or cannot run is said so before anything
+// is started.
+TEST(ChamadorSatTest, AHelperProgramThatCannotRunIsSaidSo)
+{
+    QTemporaryDir pasta;
+    const QString texto = pasta.filePath(QStringLiteral("chamador-sat"));
+    QFile arquivo(texto);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("não é um programa");
+    arquivo.close();
+    const struct
+    {
+        QString programa;
+        QString motivo;
+    } casos[] = {
+        {pasta.filePath(QStringLiteral("falta")), QStringLiteral("o arquivo não existe")},
+        {texto, QStringLiteral("o arquivo não é um programa executável")},
+    };
+    for (const auto& caso : casos) {
+        ChamadorSat c(caso.programa, fixture("libsat_falso.so"), 10s);
+        const QString esperado =
+            QStringLiteral("O programa auxiliar %1, que conversa com o equipamento, não pôde ser iniciado: %2")
+                .arg(caso.programa, caso.motivo);
+        EXPECT_EQ(c.abre(), esperado);
+        const ChamadorSat::Resultado r = c.chama(QStringLiteral("ConsultarSAT"), 123456);
+        EXPECT_FALSE(r.retornou);
+        EXPECT_EQ(r.problema, esperado);
+    }
 }
 
 // The system's loader decides, and what it says becomes one plain sentence.
