@@ -34,8 +34,11 @@ PainelEquipamento::PainelEquipamento(PrincipalPages& pages, TInstalacao& instala
 
 PainelEquipamento::~PainelEquipamento()
 {
-    if (m_conversa)
+    // Its end is never delivered here once this is gone: the thread goes now.
+    if (m_conversa) {
         m_conversa->wait();
+        delete m_conversa;
+    }
 }
 
 void PainelEquipamento::executa(Acao acao)
