@@ -7,28 +7,15 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include <algorithm>
-
 
 #ifdef Q_OS_UNIX
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
 #ifdef Q_OS_UNIX
-// The highest descriptor this process has open now, with room for those
-// other threads may open before the helper starts.
-int descritoresAte()
-{
-    int maior = 2;
-    const QStringList abertos =
-        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& nome : abertos)
-        maior = std::max(maior, nome.toInt());
-    return maior + 256;
-}
-
 // Runs in the helper between fork and exec, and closes every descriptor but
 // the standard three at once. The database engine holds an exclusive lock
 // that belongs to its open database file, which the helper shares once
@@ -37,12 +24,17 @@ int descritoresAte()
 // instance". Qt's pipe that reports a failed exec goes too, so the program is
 // checked before it is started. Only system calls and next to no stack here:
 // Qt starts the child sharing the parent's memory, as vfork does.
-void fechaDescritoresHerdados(int ate)
+void fechaDescritoresHerdados()
 {
     if (::close_range(3, ~0U, 0) == 0)
         return;
-    for (int fd = 3; fd <= ate; ++fd)
-        ::close(fd);
+    // Kernels before 5.9: one by one, up to the process's limit.
+    rlimit limite{};
+    const rlim_t ate = ::getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY
+                           ? limite.rlim_cur
+                           : 65536;
+    for (rlim_t fd = 3; fd < ate; ++fd)
+        ::close(int(fd));
 }
 #endif
 
@@ -111,7 +103,7 @@ QString ChamadorSat::abre()
     m_processo = std::make_unique<QProcess>();
     m_processo->setProcessChannelMode(QProcess::ForwardedErrorChannel);
 #ifdef Q_OS_UNIX
-    m_processo->setChildProcessModifier([ate = descritoresAte()] { fechaDescritoresHerdados(ate); });
+    m_processo->setChildProcessModifier(fechaDescritoresHerdados);
 #endif
     QStringList argumentos{m_biblioteca};
     if (!m_convencao.isEmpty())

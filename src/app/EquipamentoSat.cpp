@@ -34,7 +34,8 @@ QString& programaDefinido()
 QString convencaoDa(const QString& biblioteca)
 {
     QFile arquivo(biblioteca);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    // Anything but a Windows image is known from its first two bytes.
+    if (!arquivo.open(QIODevice::ReadOnly) || !arquivo.peek(2).startsWith("MZ"))
         return {};
     const leitor_pe::Imagem imagem = leitor_pe::le(arquivo.read(64 * 1024 * 1024));
     if (imagem.situacao != leitor_pe::Situacao::Lida || imagem.maquina != leitor_pe::kMaquinaX86)
@@ -148,7 +149,7 @@ QString pendencia(const TInstalacao& instalacao, const Veredito* ultimo)
             .arg(dispositivo);
     if (ultimo->resultado.pronto())
         return {};
-    const QString motivo = ultimo->resultado.linhas.value(ultimo->resultado.linhas.size() - 1);
+    const QString motivo = ultimo->resultado.motivo();
     // Nothing was asked of the device: no verdict on it either way.
     if (ultimo->resultado.situacao == verificacao_equipamento::Situacao::OutroSistema)
         return QStringLiteral("O %1 não pôde ser verificado: %2").arg(dispositivo, motivo);

@@ -386,7 +386,7 @@ private:
             if (!resultado.pronto()) {
                 const Saida saida = saidaDo(resultado.situacao);
                 if (saida != Concluida)
-                    erro(resultado.linhas.value(resultado.linhas.size() - 1));
+                    erro(resultado.motivo());
                 return saida;
             }
         }

@@ -37,6 +37,8 @@ struct Resultado
     // What each check found, in plain Portuguese, in the checks' order.
     QStringList linhas;
     bool pronto() const { return situacao == Situacao::Pronto; }
+    // The line of the check that gave the verdict: the last one.
+    QString motivo() const { return linhas.isEmpty() ? QString() : linhas.last(); }
 };
 
 struct Dados

@@ -99,6 +99,7 @@ TEST_F(PainelEquipamentoTest, ACrashOrAHangInTheLibraryLeavesTheWindowWorking)
         // The window answers while the device does not.
         EXPECT_FALSE(find<ui::GradientButton>("btnVerificarEquipamento")->isEnabled());
         EXPECT_EQ(linhas(), QStringLiteral("Conversando com o SAT..."));
+        EXPECT_FALSE(emVerde());  // no verdict yet: not the colour of one that passed
         waitForDevice();
         EXPECT_TRUE(linhas().startsWith(c.linha)) << linhas().toStdString();
         EXPECT_FALSE(emVerde());

@@ -84,7 +84,7 @@ void PainelEquipamento::executa(Acao acao)
         habilita(true);
         emit concluido();
     });
-    escreve(QStringLiteral("Conversando com o %1...").arg(dispositivo), true);
+    escreve(QStringLiteral("Conversando com o %1...").arg(dispositivo), std::nullopt);
     habilita(false);
     m_conversa->start();
 }
@@ -96,10 +96,15 @@ void PainelEquipamento::mostra(const verificacao_equipamento::Resultado& resulta
     escreve(resultado.linhas.join(QLatin1Char('\n')), resultado.pronto());
 }
 
-void PainelEquipamento::escreve(const QString& texto, bool passou)
+void PainelEquipamento::escreve(const QString& texto, std::optional<bool> passou)
 {
     QLabel* linhas = m_pages.lblVerificacaoEquipamento;
-    page_parts::paintVerdict(linhas, texto, passou);
+    if (passou) {
+        page_parts::paintVerdict(linhas, texto, *passou);
+    } else {
+        linhas->setText(texto);
+        linhas->setStyleSheet(QString());
+    }
     linhas->show();
     m_descricao->refresh();
     ui::announce(linhas);

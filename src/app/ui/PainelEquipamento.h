@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QThread;
 namespace ui {
 class AccessibleDescription;
@@ -36,8 +38,9 @@ private:
     void mostra(const verificacao_equipamento::Resultado& resultado, const equipamento_sat::Pedido& pedido);
     void habilita(bool habilitado);
     // Shows `texto` under the commands, tells it to screen readers with the
-    // command and announces it.
-    void escreve(const QString& texto, bool passou);
+    // command and announces it: green when it passed, red when it failed, in
+    // the panel's own colour while there is no verdict yet.
+    void escreve(const QString& texto, std::optional<bool> passou);
 
     PrincipalPages& m_pages;
     TInstalacao& m_instalacao;
